@@ -17,6 +17,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "dwrender/fitted_line.h"
 #include "dwrender/glyphs.h"
 #include "platform/platform.h"
 #include "text/invariant.h"
@@ -395,11 +396,12 @@ namespace {
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
-// clipped to `r` only when it overflows. A line higher than `r` (or, where `across` counts, wider) stands
-// as textfit::fitLine places it, in a smaller font when its characters would not show whole. A text that
+// clipped to `r` only when it overflows. A line that would not show whole centred in `r` (or, where
+// `across` counts, is wider) stands as textfit::fitLine places it, in a smaller font where its characters
+// would not show whole. A text that
 // needs no clip goes to `batch` when there is one.
-bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, textfit::Across across,
-                 LineCache* cache, TextBatch* batch) {
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always,
+                 textfit::Across across, LineCache* cache, TextBatch* batch) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
         p.drawText(r, qtAlignment(alignment), text);
@@ -426,7 +428,7 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     qreal yoff = (r.height() - line->ascent - line->descent) / 2;
     bool placed = false;  // its characters show whole, though its line may not
     std::optional<QFont> design;
-    if (always && (line->ascent + line->descent > r.height() ||
+    if (always && (!textfit::showsCentred(p.font(), line->ascent, line->descent, r.height(), p.device()) ||
                    (across == textfit::Across::Counts && qRound(line->width) > r.width()))) {
         const textfit::Fitted fitted =
             textfit::fitLine(p.font(), text, QSizeF(r.size()), textfit::Place::Centred, across, p.device());
@@ -436,7 +438,7 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
             shape();
         }
         yoff = fitted.top;
-        placed = fitted.moved;
+        placed = fitted.byInk;
     }
     const qreal width = line->width;
     const qreal height = line->ascent + line->descent;
@@ -555,12 +557,12 @@ textfit::Across across(const RenderObject& o) {
 
 }  // namespace
 
-textfit::Fitted Renderer::fittedLine(const RenderObject& o, long row) const {
-    QString shown = QString::fromStdString(displayText(o, row));
+textfit::Fitted fittedLine(const Renderer& renderer, const RenderObject& o, long row) {
+    QString shown = QString::fromStdString(renderer.displayText(o, row));
     for (QChar& c : shown)
         if (c == u'\r' || c == u'\t') c = u' ';
     const QRect box = o.kind == "button" ? o.rect : textBox(o.rect);
-    return textfit::fitLine(font(o, row), shown, QSizeF(box.size()), textfit::Place::Centred,
+    return textfit::fitLine(renderer.font(o, row), shown, QSizeF(box.size()), textfit::Place::Centred,
                             o.kind == "button" ? textfit::Across::Counts : across(o), nullptr);
 }
 
@@ -1303,7 +1305,8 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), across(o), lines_.get(), texts);
+        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), across(o), lines_.get(),
+                      texts);
     }
 
     switch (o.border) {

@@ -48,7 +48,6 @@
 
 #include "dwmodel/datastore.h"
 #include "expression/expression.h"
-#include "textfit/text_fit.h"
 
 namespace vt::dw {
 
@@ -210,9 +209,6 @@ class Renderer {
     // Whether Sparse hides this column object's value on `row`.
     bool suppressed(const RenderObject& o, long row, long firstRowOnPage) const;
     QFont font(const RenderObject& o, long row) const;
-    // The font and the place of the line a text, column, computed field or button shows on one line for a
-    // row on the screen, when its box is lower than two lines of its font (textfit/text_fit.h).
-    textfit::Fitted fittedLine(const RenderObject& o, long row) const;
     long evalLong(const DynamicProperty& p, long row, long fallback) const;
     std::string evalText(const DynamicProperty& p, long row) const;
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vt::textfit {
 
@@ -46,6 +47,13 @@ int stepOf(QPaintDevice* device) {
     return device ? std::max(1, int(std::lround(device->logicalDpiY() / 96.0))) : 1;
 }
 
+// A bold font whose face has no bold is drawn from its regular one with its strokes grown upwards by a
+// 24th of its size, beyond the outlines measured.
+QRectF grown(const QRectF& ink, const QFont& font, QPaintDevice* device) {
+    if (font.weight() <= QFont::Medium) return ink;
+    return ink.adjusted(0, -std::ceil(pixelsOf(font, device) / 24.0), 0, 0);
+}
+
 // The whole pixel rows the ink `ink` covers with its baseline on a row.
 int inkTop(const QRectF& ink) {
     return int(std::floor(ink.top()));
@@ -64,7 +72,28 @@ bool placeBaseline(const QRectF& ink, qreal height, qreal& baseline) {
     return true;
 }
 
+// Whether `ink` shows whole in a box `height` high with its baseline at `baseline` (drawn on a row).
+bool inside(const QRectF& ink, qreal height, qreal baseline) {
+    const qreal row = qreal(std::lround(baseline));
+    return row + inkTop(ink) >= 0 && row + inkBottom(ink) <= std::floor(height);
+}
+
+// A Chinese character's ink in `font` from the start of its baseline, kept for each font and resolution.
+QRectF hanInk(const QFont& font, QPaintDevice* device) {
+    thread_local std::unordered_map<QString, QRectF> inks;
+    const QString key = font.key() + u'@' + QString::number(device ? device->logicalDpiY() : 0);
+    if (auto it = inks.find(key); it != inks.end()) return it->second;
+    if (inks.size() > 256) inks.clear();
+    return inks.emplace(key, grown(QFontMetricsF(font, device).tightBoundingRect(han()), font, device))
+        .first->second;
+}
+
 }  // namespace
+
+bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device) {
+    return ascent + descent <= height &&
+           inside(hanInk(font, device), height, (height - ascent - descent) / 2 + ascent);
+}
 
 int roomAbove(const QFont& font, QPaintDevice* device) {
     const Line line = measure(font, han(), device);
@@ -77,8 +106,8 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
     Line line = measure(font, text, device);
     const auto centredTop = [&] { return (box.height() - line.ascent - line.descent) / 2; };
     const auto start = [&]() -> Fitted {
-        if (place == Place::Raised) return {font, -qreal(roomAbove(font, device)), false};
-        return {font, centredTop(), false};
+        if (place == Place::Raised) return {font, -qreal(roomAbove(font, device)), false, line.ascent};
+        return {font, centredTop(), false, line.ascent};
     };
     if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
     const int step = stepOf(device);
@@ -93,16 +122,17 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         if (place == Place::Raised) {
             const int room = roomAbove(font, device);
             if (across_ && line.ascent + line.ink.bottom() - room <= box.height())
-                return {font, -qreal(room), font != design};
+                return {font, -qreal(room), false, line.ascent};
         } else if (across_) {
-            if (line.ascent + line.descent <= box.height()) return {font, centredTop(), font != design};
-            // The line is higher than the box: its characters show whole, a Chinese one's as high as any,
-            // where they can; the text's own where only they can.
+            if (font == design && showsCentred(font, line.ascent, line.descent, box.height(), device))
+                return {font, centredTop(), false, line.ascent};
             qreal baseline = centredTop() + line.ascent;
-            const QRectF withHan = line.ink.united(QFontMetricsF(font, device).tightBoundingRect(han()));
-            if (placeBaseline(withHan, box.height(), baseline) ||
-                placeBaseline(line.ink, box.height(), baseline))
-                return {font, baseline - line.ascent, true};
+            const QRectF own = grown(line.ink, font, device);
+            const QRectF withHan = own.united(hanInk(font, device));
+            // The line or its characters reach past the box, or it is drawn smaller: its characters show
+            // whole, a Chinese one's as high as any, where they can; the text's own where only they can.
+            if (placeBaseline(withHan, box.height(), baseline) || placeBaseline(own, box.height(), baseline))
+                return {font, baseline - line.ascent, true, line.ascent};
         }
         font.setPixelSize(pixels - step);
         line = measure(font, text, device);

@@ -33,10 +33,16 @@ enum class Across {
 };
 
 struct Fitted {
-    QFont font;         // the design's font or, when its text would not show whole in it, a smaller one
-    qreal top = 0;      // where the top of the line stands, down from the top of the box
-    bool moved = false; // the line does not stand where the face's own line would put it
+    QFont font;          // the design's font or, when its text would not show whole in it, a smaller one
+    qreal top = 0;       // where the top of the line stands, down from the top of the box
+    bool byInk = false;  // placed by its characters: they show whole in the box though its line does not
+    qreal ascent = 0;    // how far below the top of the line its baseline stands (on a row when byInk)
 };
+
+// Whether a line `ascent` and `descent` high in `font`, centred in a box `height` high, shows whole as it
+// stands: the line inside the box, and a Chinese character's ink too. What is drawn centred needs fitLine
+// only where it does not.
+bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device);
 
 // Where the one line `text` stands in a box of `box`, in `font` on `device` (the screen's when null).
 Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, Across across,

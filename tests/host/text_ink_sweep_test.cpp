@@ -103,9 +103,9 @@ TEST_F(TextInkSweep, EveryMenuWindowShowsEachCaptionWholeAtItsDesignSize) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " captions cut:" << listed(faults);
 }
 
-// The texts that the toolkit's own controls and the data windows draw: a face whose characters fill more of
-// its size than the classic face's still loses a row of pixels at their foot in the lowest of their boxes.
-// Not mended yet; run with --gtest_also_run_disabled_tests for the list.
+// The texts that the toolkit's own controls draw: a face whose characters fill more of its size than the
+// classic face's still loses a row of pixels at their foot in the lowest of their boxes. Not mended yet;
+// run with --gtest_also_run_disabled_tests for the list.
 TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachControlsTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;
@@ -114,7 +114,8 @@ TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachControlsTextWholeAtItsDesi
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts cut:" << listed(faults);
 }
 
-TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
+// The data windows' texts, headings, cells, computed fields and buttons.
+TEST_F(TextInkSweep, EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;
     const std::vector<std::string> faults = sweep(vt::test::TextKinds::DataWindows, swept);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "dwrender/fitted_line.h"
 #include "window/controls.h"
 #include "window/window.h"
 
@@ -175,7 +176,7 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
         }
         for (long row : onRows) {
             if (!renderer.isVisible(o, row) || renderer.displayText(o, row).empty()) continue;
-            const QFont fitted = renderer.fittedLine(o, row).font;
+            const QFont fitted = dw::fittedLine(renderer, o, row).font;
             // A box too low for a second line shows the text on one line: the box high enough is as
             // high as that still (a text wider than its box is not what its height cuts).
             const int line = QFontMetrics(fitted).height();

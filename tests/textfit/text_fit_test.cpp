@@ -16,8 +16,8 @@
 namespace {
 
 using vt::textfit::Across;
-using vt::textfit::Fitted;
 using vt::textfit::fitLine;
+using vt::textfit::Fitted;
 using vt::textfit::Place;
 
 // The rows and columns where a line of `text` in `font`, its top at `top`, leaves ink in a box of `box`
@@ -41,8 +41,9 @@ QImage inkOf(const QString& text, const QFont& font, qreal top, QSize box) {
     return span.isEmpty() ? QImage() : picture.copy(span);
 }
 
-QFont chinese(int pixels) {
+QFont chinese(int pixels, bool bold = false) {
     QFont f;
+    f.setBold(bold);
     f.setFamilies({QStringLiteral("宋体")});
     f.setPixelSize(pixels);
     return f;
@@ -54,6 +55,7 @@ struct Case {
     QSize box;
     Place place;
     Across across;
+    bool bold = false;
 };
 
 class FitLine : public ::testing::TestWithParam<Case> {};
@@ -63,7 +65,7 @@ TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     const QString text = QString::fromUtf8(c.text);
     QImage device(1, 1, QImage::Format_RGB32);
-    const Fitted fitted = fitLine(chinese(c.pixels), text, c.box, c.place, c.across, &device);
+    const Fitted fitted = fitLine(chinese(c.pixels, c.bold), text, c.box, c.place, c.across, &device);
     const QImage shown = inkOf(text, fitted.font, fitted.top, c.box);
     ASSERT_FALSE(shown.isNull());
     const qreal line = QFontMetricsF(fitted.font, &device).height();
@@ -77,7 +79,7 @@ TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
     if (fitted.font.pixelSize() < c.pixels) {
         // A pixel larger it does not fit: it would be drawn smaller again.
         const Fitted larger =
-            fitLine(chinese(fitted.font.pixelSize() + 1), text, c.box, c.place, c.across, &device);
+            fitLine(chinese(fitted.font.pixelSize() + 1, c.bold), text, c.box, c.place, c.across, &device);
         EXPECT_LT(larger.font.pixelSize(), fitted.font.pixelSize() + 1);
     }
 }
@@ -90,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"还欠款日期", 12, {60, 12}, Place::Centred, Across::Counts},
                       Case{"湘A80001", 12, {60, 12}, Place::Centred, Across::Clipped},
                       Case{"付款人:", 14, {46, 14}, Place::Centred, Across::Counts},
-                      Case{"车辆收费登记", 24, {150, 25}, Place::Centred, Across::Counts},
+                      Case{"车辆收费登记", 24, {260, 26}, Place::Centred, Across::Counts, true},
+                      Case{"结算登记查看明细", 24, {260, 26}, Place::Centred, Across::Counts, true},
+                      Case{"月份", 12, {31, 12}, Place::Centred, Across::Counts},
                       Case{"收费明细表", 19, {100, 19}, Place::Centred, Across::Counts},
                       Case{"(白)存根", 14, {60, 14}, Place::Centred, Across::Counts},
                       Case{"2026年12月30日", 14, {90, 14}, Place::Centred, Across::Clipped},
@@ -101,10 +105,10 @@ TEST(FitLineTest, ATextThatFitsKeepsItsSizeAndItsPlace) {
     const QFont f = chinese(12);
     const qreal line = QFontMetricsF(f, &device).height();
     // A box higher than the line: centred as the face's line stands.
-    const Fitted centred = fitLine(f, QStringLiteral("车牌号"), QSizeF(60, line + 6), Place::Centred,
-                                   Across::Counts, &device);
+    const Fitted centred =
+        fitLine(f, QStringLiteral("车牌号"), QSizeF(60, line + 6), Place::Centred, Across::Counts, &device);
     EXPECT_EQ(centred.font, f);
-    EXPECT_FALSE(centred.moved);
+    EXPECT_FALSE(centred.byInk);
     // A box of two lines holds the text as it is, however wide it is.
     const Fitted twoLines = fitLine(f, QStringLiteral("车牌号车牌号车牌号"), QSizeF(20, 2 * line + 1),
                                     Place::Centred, Across::Counts, &device);
