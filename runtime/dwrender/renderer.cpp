@@ -398,8 +398,7 @@ namespace {
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
 // clipped to `r` only when it overflows. A line that would not show whole centred in `r` (or, where
 // `across` counts, is wider) stands as textfit::fitLine places it, in a smaller font where its characters
-// would not show whole. A text that
-// needs no clip goes to `batch` when there is one.
+// would not show whole. A text that needs no clip goes to `batch` when there is one.
 bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always,
                  textfit::Across across, LineCache* cache, TextBatch* batch) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one

@@ -110,6 +110,8 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         return {font, centredTop(), false, line.ascent};
     };
     if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
+    // A text drawn smaller keeps the baseline of its design where it can, on the line of its neighbours.
+    const qreal designBaseline = centredTop() + line.ascent;
     const int step = stepOf(device);
     for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
@@ -126,7 +128,7 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         } else if (across_) {
             if (font == design && showsCentred(font, line.ascent, line.descent, box.height(), device))
                 return {font, centredTop(), false, line.ascent};
-            qreal baseline = centredTop() + line.ascent;
+            qreal baseline = designBaseline;
             const QRectF own = grown(line.ink, font, device);
             const QRectF withHan = own.united(hanInk(font, device));
             // The line or its characters reach past the box, or it is drawn smaller: its characters show
