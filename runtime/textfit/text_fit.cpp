@@ -78,13 +78,16 @@ bool inside(const QRectF& ink, qreal height, qreal baseline) {
     return row + inkTop(ink) >= 0 && row + inkBottom(ink) <= std::floor(height);
 }
 
-// A Chinese character's ink in `font` from the start of its baseline, kept for each font and resolution.
+// How high and low the Chinese characters of `font` reach from the start of the baseline: a roof reaching
+// up (金), a hook and a dot reaching down (小, 写) beside a closed square (国). Kept for each font and
+// resolution.
 QRectF hanInk(const QFont& font, QPaintDevice* device) {
     thread_local std::unordered_map<QString, QRectF> inks;
     const QString key = font.key() + u'@' + QString::number(device ? device->logicalDpiY() : 0);
     if (auto it = inks.find(key); it != inks.end()) return it->second;
     if (inks.size() > 256) inks.clear();
-    return inks.emplace(key, grown(QFontMetricsF(font, device).tightBoundingRect(han()), font, device))
+    static const QString kReach = QStringLiteral("国金小写");
+    return inks.emplace(key, grown(QFontMetricsF(font, device).tightBoundingRect(kReach), font, device))
         .first->second;
 }
 
@@ -110,8 +113,10 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         return {font, centredTop(), false, line.ascent};
     };
     if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
-    // A text drawn smaller keeps the baseline of its design where it can, on the line of its neighbours.
-    const qreal designBaseline = centredTop() + line.ascent;
+    // A text drawn smaller keeps the baseline its design has where it can, on the line of its neighbours:
+    // the one on which the design's Chinese characters show whole.
+    qreal designBaseline = centredTop() + line.ascent;
+    if (place == Place::Centred) placeBaseline(hanInk(design, device), box.height(), designBaseline);
     const int step = stepOf(device);
     for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
