@@ -91,6 +91,14 @@ QRectF hanInk(const QFont& font, QPaintDevice* device) {
         .first->second;
 }
 
+// Where the baseline stands for the characters' reach `reach` in a box `height` high: as near to
+// `baseline` as shows them whole, or with their reach centred where the box is lower than it. Texts of one
+// font in boxes of one height stand on one baseline.
+qreal reachBaseline(const QRectF& reach, qreal height, qreal baseline) {
+    if (placeBaseline(reach, height, baseline)) return baseline;
+    return qreal(std::lround(height / 2 - (reach.top() + reach.bottom()) / 2));
+}
+
 }  // namespace
 
 bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device) {
@@ -116,7 +124,8 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
     // A text drawn smaller keeps the baseline its design has where it can, on the line of its neighbours:
     // the one on which the design's Chinese characters show whole.
     qreal designBaseline = centredTop() + line.ascent;
-    if (place == Place::Centred) placeBaseline(hanInk(design, device), box.height(), designBaseline);
+    if (place == Place::Centred)
+        designBaseline = reachBaseline(hanInk(design, device), box.height(), designBaseline);
     const int step = stepOf(device);
     for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
@@ -138,7 +147,9 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
             const QRectF withHan = own.united(hanInk(font, device));
             // The line or its characters reach past the box, or it is drawn smaller: its characters show
             // whole, a Chinese one's as high as any, where they can; the text's own where only they can.
-            if (placeBaseline(withHan, box.height(), baseline) || placeBaseline(own, box.height(), baseline))
+            if (placeBaseline(withHan, box.height(), baseline) ||
+                placeBaseline(own, box.height(),
+                              baseline = reachBaseline(hanInk(font, device), box.height(), baseline)))
                 return {font, baseline - line.ascent, true, line.ascent};
         }
         font.setPixelSize(pixels - step);
