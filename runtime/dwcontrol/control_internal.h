@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dwcontrol/datawindow_control.h"
+#include "dwrender/fitted_line.h"
 
 class QKeyEvent;
 
@@ -55,9 +56,10 @@ class DwEditor : public QObject {
 
     void clear();
 
-    // Prepares the editor for an item: its style, limits, list items and the item's current text.
+    // Prepares the editor for an item: its style, limits, list items and the item's current text, in the
+    // font and on the line the item's text is drawn with in the cell.
     void load(const dw::RenderObject& o, long row, const std::string& text, dw::DataStore& model,
-              const QFont& font);
+              const textfit::Fitted& line);
 
     // The pending text: the typed text, or the data value of the chosen list entry.
     std::string text() const;

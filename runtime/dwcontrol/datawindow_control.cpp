@@ -982,7 +982,7 @@ void DataWindow::loadEditor() {
         if (keyboard && !canvas()->hasFocus()) canvas()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    editor_->load(*o, row, itemText(row, column_), *model_, renderer_.font(*o, row));
+    editor_->load(*o, row, itemText(row, column_), *model_, dw::fittedLine(renderer_, *o, row));
     placeEditor();
     QWidget* w = editor_->widget();
     if (keyboard && w && w->isVisible() && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);

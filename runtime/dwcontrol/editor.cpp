@@ -1,6 +1,7 @@
 // The editor of the current item and the edit path: GetText, SetText, AcceptText with the type check,
 // the validation rule, itemerror and itemchanged.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "datawindow/typed_entry.h"
@@ -222,7 +224,8 @@ void DwEditor::clear() {
 }
 
 void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text, dw::DataStore& model,
-                    const QFont& font) {
+                    const textfit::Fitted& line) {
+    const QFont& font = line.font;
     clear();
     active_ = true;
     row_ = row;
@@ -278,9 +281,22 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
                                ? QLineEdit::Password
                                : QLineEdit::Normal);
         line_->setFont(font);
-        line_->setAlignment(o.alignment == 1   ? Qt::AlignRight | Qt::AlignVCenter
-                            : o.alignment == 2 ? Qt::AlignHCenter | Qt::AlignVCenter
-                                               : Qt::AlignLeft | Qt::AlignVCenter);
+        // A line higher than the cell stands where the cell draws it, its characters whole: from the top,
+        // the field's rectangle reaching past the cell so that it cuts nothing the cell shows.
+        const Qt::Alignment across = o.alignment == 1   ? Qt::AlignRight
+                                     : o.alignment == 2 ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+        if (line.byInk) {
+            const QFontMetrics m(font, line_);
+            // The field draws its line one pixel below the top of its text's rectangle, its baseline the
+            // font's ascent below that.
+            const int baseline = int(std::lround(line.top + line.ascent));
+            line_->setTextMargins(0, baseline - m.ascent() - 1, 0, -m.lineSpacing());
+            line_->setAlignment(across | Qt::AlignTop);
+        } else {
+            line_->setTextMargins(0, 0, 0, 0);
+            line_->setAlignment(across | Qt::AlignVCenter);
+        }
         line_->setText(qs(text));
         caretToMaskStart();
         // A cell whose edit selects its text on entry is typed over, not appended to.

@@ -17,6 +17,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "dwrender/fitted_line.h"
 #include "dwrender/glyphs.h"
 #include "platform/platform.h"
 #include "text/invariant.h"
@@ -395,9 +396,11 @@ namespace {
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
-// clipped to `r` only when it overflows. A text that needs no clip goes to `batch` when there is one.
-bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache,
-                 TextBatch* batch) {
+// clipped to `r` only when it overflows. A line that would not show whole centred in `r` (or, where
+// `across` counts, is wider) stands as textfit::fitLine places it, in a smaller font where its characters
+// would not show whole. A text that needs no clip goes to `batch` when there is one.
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always,
+                 textfit::Across across, LineCache* cache, TextBatch* batch) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
         p.drawText(r, qtAlignment(alignment), text);
@@ -408,18 +411,36 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     // A print job draws the glyph runs it keeps; elsewhere the line is drawn as laid out, as one text.
     std::optional<QTextLayout> own;
     ShapedLine measured;
-    const ShapedLine* line = &measured;
-    if (cache) {
-        line = &cache->line(p, text);
-    } else {
-        own.emplace(text, p.font(), p.device());
-        layOutLine(*own);
-        measured = shapedLine(*own, false);
+    const ShapedLine* line = nullptr;
+    const auto shape = [&] {
+        if (cache) {
+            line = &cache->line(p, text);
+        } else {
+            own.emplace(text, p.font(), p.device());
+            layOutLine(*own);
+            measured = shapedLine(*own, false);
+            line = &measured;
+        }
+    };
+    shape();
+    if (!always && qRound(line->width) > r.width()) return false;
+    qreal yoff = (r.height() - line->ascent - line->descent) / 2;
+    bool placed = false;  // its characters show whole, though its line may not
+    std::optional<QFont> design;
+    if (always && (!textfit::showsCentred(p.font(), line->ascent, line->descent, r.height(), p.device()) ||
+                   (across == textfit::Across::Counts && qRound(line->width) > r.width()))) {
+        const textfit::Fitted fitted =
+            textfit::fitLine(p.font(), text, QSizeF(r.size()), textfit::Place::Centred, across, p.device());
+        if (fitted.font != p.font()) {
+            design = p.font();
+            p.setFont(fitted.font);
+            shape();
+        }
+        yoff = fitted.top;
+        placed = fitted.byInk;
     }
     const qreal width = line->width;
-    if (!always && qRound(width) > r.width()) return false;
     const qreal height = line->ascent + line->descent;
-    const qreal yoff = (r.height() - height) / 2;
     qreal xoff = 0;
     if (alignment == 1) {
         xoff = r.width() - line->advance;
@@ -427,22 +448,24 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
         xoff = (r.width() - line->advance) / 2;
     }
     const qreal boundsX = alignment == 1 ? r.width() - width : alignment == 2 ? (r.width() - width) / 2 : 0;
-    const bool clip = !QRectF(r).contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height));
+    const bool clip = placed ? boundsX < 0 || boundsX + width > r.width()
+                             : !QRectF(r).contains(QRectF(r.x() + boundsX, r.y() + yoff, width, height));
     const QPointF at(r.x() + xoff, r.y() + yoff);
     if (batch && !clip) {
         batch->add(p, line->runs, at);
-        return true;
-    }
-    if (clip) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-    }
-    if (own) {
-        own->lineAt(0).draw(&p, at);
     } else {
-        for (const QGlyphRun& run : line->runs) drawGlyphs(p, at, run);
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        if (own) {
+            own->lineAt(0).draw(&p, at);
+        } else {
+            for (const QGlyphRun& run : line->runs) drawGlyphs(p, at, run);
+        }
+        if (clip) p.restore();
     }
-    if (clip) p.restore();
+    if (design) p.setFont(*design);
     return true;
 }
 
@@ -490,8 +513,8 @@ int fieldTextHeight(const QFont& font, int width, const QString& shown) {
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache,
-                   TextBatch* batch) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, textfit::Across across,
+                   LineCache* cache, TextBatch* batch) {
     // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
     // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
     // marker a few units wide laid over the left end of its heading).
@@ -509,7 +532,7 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     }
     if (s.isEmpty()) return;
     if (!s.contains(QLatin1Char('\n')) &&
-        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache, batch))
+        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), across, cache, batch))
         return;
     QTextLayout layout(withLineSeparators(s), p.font(), p.device());
     layout.setCacheEnabled(true);  // drawn as shaped for the lines, not shaped again
@@ -520,7 +543,27 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     p.restore();
 }
 
+// Where the text of a text, column or computed field is drawn: a pixel inside its sides.
+QRect textBox(const QRect& r) {
+    return r.adjusted(1, 0, -1, 0);
+}
+
+// A text object's caption was sized by its design to fit: too wide, it is drawn smaller. A column's or
+// computed field's value may be of any length and is cut at the side.
+textfit::Across across(const RenderObject& o) {
+    return o.kind == "text" ? textfit::Across::Counts : textfit::Across::Clipped;
+}
+
 }  // namespace
+
+textfit::Fitted fittedLine(const Renderer& renderer, const RenderObject& o, long row) {
+    QString shown = QString::fromStdString(renderer.displayText(o, row));
+    for (QChar& c : shown)
+        if (c == u'\r' || c == u'\t') c = u' ';
+    const QRect box = o.kind == "button" ? o.rect : textBox(o.rect);
+    return textfit::fitLine(renderer.font(o, row), shown, QSizeF(box.size()), textfit::Place::Centred,
+                            o.kind == "button" ? textfit::Across::Counts : across(o), nullptr);
+}
 
 // "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
 bool parseBand(std::string_view text, BandKind& kind, int& level) {
@@ -1202,7 +1245,11 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setBrush(Qt::NoBrush);
         p.setPen(colorFromLong(evalLong(o.color, row, 0)));
-        p.drawText(r, Qt::AlignCenter, QString::fromStdString(evalText(o.text, row)));
+        const QString caption = QString::fromStdString(evalText(o.text, row));
+        if (caption.contains(u'\n'))
+            p.drawText(r, Qt::AlignCenter, caption);
+        else
+            drawOneLine(p, r, 2, caption, true, textfit::Across::Counts, nullptr, nullptr);
         return;
     }
     if (o.kind == "groupbox") {
@@ -1257,7 +1304,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, r.adjusted(1, 0, -1, 0), o.alignment, QString::fromStdString(text), lines_.get(),
+        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), across(o), lines_.get(),
                       texts);
     }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <optional>
 
+#include "textfit/text_fit.h"
 #include "window/controls_internal.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
@@ -37,12 +38,9 @@ using namespace controls_detail;
 namespace {
 
 // A static text's label, which starts its first line with the top of its characters at the top of its
-// text, as the classic Chinese face does whose line is as high as its characters. The faces of this
-// desktop leave room above their characters inside their line (WenQuanYi a tenth of its size, Noto CJK
-// nearly a third), and a label sized for one line of the classic face would lose the foot of its
-// characters: the text is raised by that room, whatever face the font falls back to. A one-line text whose
-// ink is still higher or wider than the label (a face whose characters fill more of its size than the
-// classic face's) is drawn a pixel size smaller at a time until it shows whole.
+// text, as the classic Chinese face does whose line is as high as its characters: the text is raised by the
+// room its face leaves above its characters, and a one-line text still higher or wider than the label is
+// drawn smaller until it shows whole (textfit/text_fit.h).
 class TextLabel : public QLabel {
   public:
     TextLabel() {
@@ -75,43 +73,16 @@ class TextLabel : public QLabel {
     }
 
   private:
-    // How far the top of a Chinese character lies below the top of the line, in whole pixels.
-    int roomAbove(const QFont& f) const {
-        static const QString kHan = QStringLiteral("国");
-        QTextLayout layout(kHan, f, const_cast<TextLabel*>(this));
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        return std::max(
-            0, int(std::floor(line.ascent() + QFontMetricsF(f, this).tightBoundingRect(kHan).top())));
-    }
-
     void fit() {
         if (fitting_) return;
         fitting_ = true;
-        QFont f = design_.value_or(font());
-        int room = roomAbove(f);
         const QRect box =
             rect().marginsRemoved(QMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth()));
-        const QString text = shown_;
-        const bool oneLine = !text.isEmpty() && !text.contains(u'\n');
-        if (oneLine && box.height() > 0) {
-            for (int pixels = QFontInfo(f).pixelSize(); pixels > 6; --pixels) {
-                const QFontMetricsF m(f, this);
-                // A box lower than two lines holds one: the text shows whole on it or not at all.
-                if (box.height() >= 2 * m.height()) break;
-                const QRectF ink = m.tightBoundingRect(text);
-                QTextLayout layout(text, f, this);
-                layout.beginLayout();
-                const QTextLine line = layout.createLine();
-                layout.endLayout();
-                if (line.ascent() + ink.bottom() - room <= box.height() &&
-                    m.horizontalAdvance(text) <= box.width())
-                    break;
-                f.setPixelSize(pixels - 1);
-                room = roomAbove(f);
-            }
-        }
+        const textfit::Fitted fitted =
+            textfit::fitLine(design_.value_or(font()), shown_, box.size(), textfit::Place::Raised,
+                             textfit::Across::Counts, this);
+        const QFont& f = fitted.font;
+        const int room = -int(fitted.top);
         if (f != font()) setFont(f);
         // The text's rectangle reaches a line below the label too, so that the toolkit never clips a
         // text to it (it does when the text's line is higher than the rectangle, and would cut the

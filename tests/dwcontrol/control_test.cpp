@@ -668,6 +668,50 @@ TEST_F(DataWindowTest, GroupBandsSurroundTheirRowsAndAreNoHeaderForHitTests) {
 
 // Where a band or an object shows follows the rows above it and the scroll position, in the window's
 // units from the control's corner; nothing while it is out of view; the layout watcher hears each move.
+// A 9-point text in a cell 12 pixels high, as the fee windows' grids have them: the line of every face
+// of this desktop is higher than the cell. The field the clerk types into shows the text whole, where the
+// cell drew it, whatever the face.
+TEST_F(DataWindowTest, TheFieldOfACellLowerThanItsLineShowsItsTextWhole) {
+    dw_ = std::make_unique<DataWindow>();
+    std::string error;
+    ASSERT_EQ(dw_->create(R"(release 6; datawindow(units=0 color=16777215 processing=1)
+header(height=56) detail(height=56) summary(height=0) footer(height=0)
+table(column=(type=char(20) name=chepai dbname="chepai"))
+text(band=header name=chepai_t text="车牌号" x="0" y="4" width="640" height="48" font.face="宋体" font.height="-9" background.mode="1")
+column(band=detail id=1 name=chepai tabsequence=10 x="0" y="4" width="640" height="48" font.face="宋体" font.height="-9" background.mode="1")
+)",
+                          &error),
+              1)
+        << error;
+    dw_->setGeometry({0, 0, 1200, 400});
+    dw_->setItem(dw_->insertRow(0), "chepai", "湘A80001");
+    dw_->widget()->show();
+    ASSERT_TRUE(clickCell(dw_.get(), 1, "chepai"));
+    auto* line = qobject_cast<QLineEdit*>(dw_->editorWidget());
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isVisible());
+    ASSERT_EQ(line->height(), 12);
+    // The field's text, less the field without it, at the cell's height and in a field high enough.
+    const auto ink = [&](int height) {
+        const QSize cell = line->size();
+        line->resize(cell.width(), height);
+        line->setCursorPosition(0);
+        const QImage with = line->grab().toImage();
+        line->setText(QString());
+        const QImage without = line->grab().toImage();
+        line->setText(QStringLiteral("湘A80001"));
+        line->resize(cell);
+        QRect span;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) span |= QRect(x, y, 1, 1);
+        return span.size();
+    };
+    const QSize shown = ink(12);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, ink(212)) << "the field shows " << shown.width() << "x" << shown.height();
+}
+
 TEST_F(DataWindowTest, ShownBandsAndObjectsFollowTheRowsAndTheScroll) {
     dw_ = std::make_unique<DataWindow>();
     std::string s = syntax(1);

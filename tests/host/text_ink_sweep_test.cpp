@@ -113,10 +113,8 @@ TEST_F(TextInkSweep, EveryMenuWindowShowsEachControlsTextWholeAtItsDesignSize) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts cut:" << listed(faults);
 }
 
-// The texts that the data windows draw: a face whose characters fill more of its size than the classic
-// face's still loses a row of pixels at their foot in the lowest of their boxes. Not mended yet; run with
-// --gtest_also_run_disabled_tests for the list.
-TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
+// The data windows' texts, headings, cells, computed fields and buttons.
+TEST_F(TextInkSweep, EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;
     const std::vector<std::string> faults = sweep(vt::test::TextKinds::DataWindows, swept);

@@ -1,8 +1,8 @@
 // Whether every text a window shows shows whole in the box its design gives it: the ink of each text
 // (what its control draws with the text, less what it draws without it) in its box against its ink in a
 // box 200 pixels higher. Static texts, group titles, buttons, check boxes and radio buttons, edit fields
-// and masks, drop-down lists, list boxes and tab captions, and the texts, columns and computed fields of the
-// data windows (headings and grid cells among them) on the rows they hold.
+// and masks, drop-down lists, list boxes and tab captions, and the texts, columns, computed fields and
+// buttons of the data windows (headings and grid cells among them) on the rows they hold.
 #pragma once
 
 #include <QAbstractButton>
@@ -23,11 +23,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dwcontrol/datawindow_control.h"
+#include "dwrender/fitted_line.h"
 #include "window/controls.h"
 #include "window/window.h"
 
@@ -119,13 +121,17 @@ inline std::string sizeOf(const QImage& ink) {
 
 // The ink of a data-window object on a row in a box of its width and `height`: its band painted on the row,
 // the object drawn in place as the band would draw it from a definition that gave it that height, without
-// its border, cut to its box and read against its background.
-inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& object, long row, int height) {
+// its border and in `font`, cut to its box and read against its background (a button's against itself
+// without its caption).
+inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& object, long row, int height,
+                        const std::optional<QFont>& font = std::nullopt) {
     auto& o = const_cast<dw::RenderObject&>(object);
     const QRect design = o.rect;
     const int border = o.border;
+    const std::optional<QFont> fixedFont = o.fixedFont;
     o.rect.setHeight(height);
     o.border = 0;
+    if (font) o.fixedFont = font;
     // The band's other objects stand aside.
     std::vector<std::pair<dw::RenderObject*, dw::DynamicProperty>> aside;
     for (const dw::RenderObject& other : renderer.objects())
@@ -134,26 +140,38 @@ inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& ob
             aside.emplace_back(&hidden, hidden.visible);
             hidden.visible = dw::DynamicProperty{"0", nullptr, true};
         }
-    QImage picture(o.rect.right() + 1, o.rect.bottom() + 1, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
+    const auto paint = [&] {
+        QImage picture(o.rect.right() + 1, o.rect.bottom() + 1, QImage::Format_RGB32);
+        picture.fill(Qt::white);
         QPainter p(&picture);
         renderer.paintBand(p, dw::BandInstance{o.band, o.level, row, o.rect.bottom() + 1}, QPoint(0, 0),
                            dw::PaintOptions{});
+        return picture.copy(o.rect);
+    };
+    QImage ink;
+    if (o.kind == "button") {
+        const QImage with = paint();
+        const dw::DynamicProperty caption = o.text;
+        o.text = dw::DynamicProperty{"", nullptr, true};
+        ink = difference(with, paint());
+        o.text = caption;
+    } else {
+        ink = inkOn(paint());
     }
     for (auto& [hidden, visible] : aside) hidden->visible = visible;
-    const QRect box = o.rect;
     o.rect = design;
     o.border = border;
-    return inkOn(picture.copy(box));
+    o.fixedFont = fixedFont;
+    return ink;
 }
 
+// A text drawn smaller to show whole in its box is compared with itself at that size in a box high enough.
 inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
     dw::Renderer& renderer = dw.renderer();
     renderer.refresh();
     const long rows = dw.rowCount();
     for (const dw::RenderObject& o : renderer.objects()) {
-        if (o.kind != "text" && o.kind != "column" && o.kind != "compute") continue;
+        if (o.kind != "text" && o.kind != "column" && o.kind != "compute" && o.kind != "button") continue;
         if (o.rect.width() <= 2 || o.rect.height() <= 0) continue;
         std::vector<long> onRows;
         if (o.band == dw::BandKind::Detail || o.band == dw::BandKind::GroupHeader ||
@@ -164,15 +182,16 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
         }
         for (long row : onRows) {
             if (!renderer.isVisible(o, row) || renderer.displayText(o, row).empty()) continue;
+            const QFont fitted = dw::fittedLine(renderer, o, row).font;
             // A box too low for a second line shows the text on one line: the box high enough is as
             // high as that still (a text wider than its box is not what its height cuts).
-            const int line = QFontMetrics(renderer.font(o, row)).height();
+            const int line = QFontMetrics(fitted).height();
             const int design = o.rect.height();
             const int higher =
                 design < 2 * line ? design + (2 * line - 1 - design) / 2 * 2 : design + kHigher;
             if (higher == design) continue;
             const QImage shown = objectInk(renderer, o, row, design);
-            const QImage whole = objectInk(renderer, o, row, higher);
+            const QImage whole = objectInk(renderer, o, row, higher, fitted);
             if (shown != whole) {
                 out.push_back(dw.name() + "." + o.name + " \"" + renderer.displayText(o, row) + "\" shows " +
                               sizeOf(shown) + " of its " + sizeOf(whole) + " ink");

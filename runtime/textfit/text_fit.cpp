@@ -1,0 +1,166 @@
+#include "textfit/text_fit.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vt::textfit {
+
+namespace {
+
+const QString& han() {
+    static const QString kHan = QStringLiteral("国");
+    return kHan;
+}
+
+// The measures of `text` laid out on one line.
+struct Line {
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal advance = 0;  // what the width of the box must hold
+    qreal height = 0;   // of a line of the face: a box of two holds more than one line
+    QRectF ink;         // from the start of the baseline
+};
+
+Line measure(const QFont& font, const QString& text, QPaintDevice* device) {
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetricsF m(font, device);
+    return {line.ascent(), line.descent(), m.horizontalAdvance(text), m.height(), m.tightBoundingRect(text)};
+}
+
+// The font's size in pixels of the device, and the step of one pixel of the screen in them.
+int pixelsOf(const QFont& font, QPaintDevice* device) {
+    if (font.pixelSize() > 0) return font.pixelSize();
+    if (!device) return QFontInfo(font).pixelSize();
+    return std::max(1, int(std::lround(font.pointSizeF() * device->logicalDpiY() / 72.0)));
+}
+
+int stepOf(QPaintDevice* device) {
+    return device ? std::max(1, int(std::lround(device->logicalDpiY() / 96.0))) : 1;
+}
+
+// A bold font whose face has no bold is drawn from its regular one with its strokes grown upwards by a
+// 24th of its size, beyond the outlines measured.
+QRectF grown(const QRectF& ink, const QFont& font, QPaintDevice* device) {
+    if (font.weight() <= QFont::Medium) return ink;
+    return ink.adjusted(0, -std::ceil(pixelsOf(font, device) / 24.0), 0, 0);
+}
+
+// The whole pixel rows the ink `ink` covers with its baseline on a row.
+int inkTop(const QRectF& ink) {
+    return int(std::floor(ink.top()));
+}
+int inkBottom(const QRectF& ink) {
+    return int(std::ceil(ink.bottom()));
+}
+
+// Where a centred line's baseline stands so that `ink` shows whole in a box `height` high, as near to
+// `baseline` as it can; false when the box is too low for it.
+bool placeBaseline(const QRectF& ink, qreal height, qreal& baseline) {
+    const qreal lowest = std::floor(height) - inkBottom(ink);
+    const qreal highest = -inkTop(ink);
+    if (highest > lowest) return false;
+    baseline = std::clamp(qreal(std::lround(baseline)), highest, lowest);
+    return true;
+}
+
+// Whether `ink` shows whole in a box `height` high with its baseline at `baseline` (drawn on a row).
+bool inside(const QRectF& ink, qreal height, qreal baseline) {
+    const qreal row = qreal(std::lround(baseline));
+    return row + inkTop(ink) >= 0 && row + inkBottom(ink) <= std::floor(height);
+}
+
+// How high and low the Chinese characters of `font` reach from the start of the baseline: a roof reaching
+// up (金), a hook and a dot reaching down (小, 写) beside a closed square (国). Kept for each font and
+// resolution.
+QRectF hanInk(const QFont& font, QPaintDevice* device) {
+    thread_local std::unordered_map<QString, QRectF> inks;
+    const QString key = font.key() + u'@' + QString::number(device ? device->logicalDpiY() : 0);
+    if (auto it = inks.find(key); it != inks.end()) return it->second;
+    if (inks.size() > 256) inks.clear();
+    static const QString kReach = QStringLiteral("国金小写");
+    return inks.emplace(key, grown(QFontMetricsF(font, device).tightBoundingRect(kReach), font, device))
+        .first->second;
+}
+
+// Where the baseline stands for the characters' reach `reach` in a box `height` high: as near to
+// `baseline` as shows them whole, or with their reach centred where the box is lower than it. Texts of one
+// font in boxes of one height stand on one baseline.
+qreal reachBaseline(const QRectF& reach, qreal height, qreal baseline) {
+    if (placeBaseline(reach, height, baseline)) return baseline;
+    return qreal(std::lround(height / 2 - (reach.top() + reach.bottom()) / 2));
+}
+
+}  // namespace
+
+bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device) {
+    return ascent + descent <= height &&
+           inside(hanInk(font, device), height, (height - ascent - descent) / 2 + ascent);
+}
+
+int roomAbove(const QFont& font, QPaintDevice* device) {
+    const Line line = measure(font, han(), device);
+    return std::max(0, int(std::floor(line.ascent + line.ink.top())));
+}
+
+Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
+               QPaintDevice* device) {
+    QFont font = design;
+    Line line = measure(font, text, device);
+    const auto centredTop = [&] { return (box.height() - line.ascent - line.descent) / 2; };
+    const auto start = [&]() -> Fitted {
+        if (place == Place::Raised) return {font, -qreal(roomAbove(font, device)), false, line.ascent};
+        return {font, centredTop(), false, line.ascent};
+    };
+    if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
+    // A text drawn smaller keeps the baseline its design has where it can, on the line of its neighbours:
+    // the one on which the design's Chinese characters show whole.
+    qreal designBaseline = centredTop() + line.ascent;
+    if (place == Place::Centred)
+        designBaseline = reachBaseline(hanInk(design, device), box.height(), designBaseline);
+    const int step = stepOf(device);
+    for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
+        // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
+        // drawn smaller until its box holds two lines shows on them; a centred one stands on one line.
+        if (box.height() >= 2 * line.height) {
+            if (place == Place::Raised || font == design) return start();
+            break;
+        }
+        const bool across_ = across == Across::Clipped || line.advance <= box.width();
+        if (place == Place::Raised) {
+            const int room = roomAbove(font, device);
+            if (across_ && line.ascent + line.ink.bottom() - room <= box.height())
+                return {font, -qreal(room), false, line.ascent};
+        } else if (across_) {
+            if (font == design && showsCentred(font, line.ascent, line.descent, box.height(), device))
+                return {font, centredTop(), false, line.ascent};
+            qreal baseline = designBaseline;
+            const QRectF own = grown(line.ink, font, device);
+            const QRectF withHan = own.united(hanInk(font, device));
+            // The line or its characters reach past the box, or it is drawn smaller: its characters show
+            // whole, a Chinese one's as high as any, where they can; the text's own where only they can.
+            if (placeBaseline(withHan, box.height(), baseline) ||
+                placeBaseline(own, box.height(),
+                              baseline = reachBaseline(hanInk(font, device), box.height(), baseline)))
+                return {font, baseline - line.ascent, true, line.ascent};
+        }
+        font.setPixelSize(pixels - step);
+        line = measure(font, text, device);
+    }
+    // Too wide at every size: cut at the side, at the size its height takes. Too high at every size: as
+    // the design has it.
+    if (across == Across::Counts) return fitLine(design, text, box, place, Across::Clipped, device);
+    font = design;
+    line = measure(font, text, device);
+    return start();
+}
+
+}  // namespace vt::textfit

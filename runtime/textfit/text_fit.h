@@ -1,0 +1,51 @@
+// One line of text in a box its design sized for the classic Chinese face, whose line is as high as its
+// characters. The faces of this desktop leave room inside their line above and below their characters
+// (WenQuanYi a tenth of its size, Noto CJK nearly a third), and some fill more of their size than the
+// classic face: a box as high as one line of the classic face would lose the foot of the characters. The
+// rule, the same wherever a text is drawn in such a box:
+// - a box as high as two lines of the face holds its text as it is (on more lines when it is too wide);
+// - otherwise the line is placed so that its characters show (a static text raises its line by the room
+//   its face leaves above its characters; a centred text moves from the middle just enough);
+// - and a text whose ink is still higher than the box, or wider when the width counts, is drawn a pixel
+//   size smaller at a time until it shows whole (down to 6 pixels).
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+class QPaintDevice;
+
+namespace vt::textfit {
+
+// How far the top of a Chinese character lies below the top of the line the face lays out, in whole
+// pixels of `device` (the screen's when null).
+int roomAbove(const QFont& font, QPaintDevice* device);
+
+enum class Place {
+    Raised,   // from the top of the box, the line raised by the room above its characters
+    Centred,  // in the middle of the box, moved up or down only as far as its characters need
+};
+
+enum class Across {
+    Counts,   // a text wider than the box is drawn smaller too (a caption the design sized to fit)
+    Clipped,  // a text wider than the box keeps its size and is cut at the side (a value of any length)
+};
+
+struct Fitted {
+    QFont font;          // the design's font or, when its text would not show whole in it, a smaller one
+    qreal top = 0;       // where the top of the line stands, down from the top of the box
+    bool byInk = false;  // placed by its characters: they show whole in the box though its line does not
+    qreal ascent = 0;    // how far below the top of the line its baseline stands (on a row when byInk)
+};
+
+// Whether a line `ascent` and `descent` high in `font`, centred in a box `height` high, shows whole as it
+// stands: the line inside the box, and a Chinese character's ink too. What is drawn centred needs fitLine
+// only where it does not.
+bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device);
+
+// Where the one line `text` stands in a box of `box`, in `font` on `device` (the screen's when null).
+Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, Across across,
+               QPaintDevice* device);
+
+}  // namespace vt::textfit

@@ -1,0 +1,134 @@
+// One line of text in a box sized for the classic Chinese face, in the Chinese family of the run: drawn as
+// fitLine places it, its ink in the box is its ink in a box high enough, and a text drawn smaller would
+// not show whole a pixel larger.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_faces.h"
+#include "textfit/text_fit.h"
+
+namespace {
+
+using vt::textfit::Across;
+using vt::textfit::fitLine;
+using vt::textfit::Fitted;
+using vt::textfit::Place;
+
+// The rows and columns where a line of `text` in `font`, its top at `top`, leaves ink in a box of `box`
+// (the picture cut to what it covers; one pixel of room at each side, as a field leaves).
+QImage inkOf(const QString& text, const QFont& font, qreal top, QSize box) {
+    QImage picture(box.width() + 8, box.height(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setClipRect(QRect(QPoint(0, 0), picture.size()));
+        QTextLayout layout(text, font, &picture);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        layout.draw(&p, QPointF(4, top));
+    }
+    QRect span;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != qRgb(255, 255, 255)) span |= QRect(x, y, 1, 1);
+    return span.isEmpty() ? QImage() : picture.copy(span);
+}
+
+QFont chinese(int pixels, bool bold = false) {
+    QFont f;
+    f.setBold(bold);
+    f.setFamilies({QStringLiteral("宋体")});
+    f.setPixelSize(pixels);
+    return f;
+}
+
+struct Case {
+    const char* text;
+    int pixels;  // the design's size
+    QSize box;
+    Place place;
+    Across across;
+    bool bold = false;
+};
+
+class FitLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
+    const Case& c = GetParam();
+    SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
+    const QString text = QString::fromUtf8(c.text);
+    QImage device(1, 1, QImage::Format_RGB32);
+    const Fitted fitted = fitLine(chinese(c.pixels, c.bold), text, c.box, c.place, c.across, &device);
+    const QImage shown = inkOf(text, fitted.font, fitted.top, c.box);
+    ASSERT_FALSE(shown.isNull());
+    const qreal line = QFontMetricsF(fitted.font, &device).height();
+    // The same line, its top as far down in a box high enough as its characters need.
+    const QImage whole = inkOf(text, fitted.font, fitted.top + 2 * line, c.box + QSize(0, int(4 * line)));
+    EXPECT_EQ(shown.size(), whole.size()) << "fitted to " << fitted.font.pixelSize() << " px";
+    EXPECT_TRUE(shown == whole);
+    if (c.across == Across::Counts) {
+        EXPECT_LE(shown.width(), c.box.width() + 8);
+    }
+    if (fitted.font.pixelSize() < c.pixels) {
+        // A pixel larger it does not fit: it would be drawn smaller again.
+        const Fitted larger =
+            fitLine(chinese(fitted.font.pixelSize() + 1, c.bold), text, c.box, c.place, c.across, &device);
+        EXPECT_LT(larger.font.pixelSize(), fitted.font.pixelSize() + 1);
+    }
+}
+
+// Centred texts of 9 pt (12 px), 10.5 pt (14 px), 14 pt (19 px) and 18 pt (24 px) in the boxes their
+// designs give them, the line higher than each; a caption too wide for its box at any size.
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FitLine,
+    ::testing::Values(Case{"删除单", 12, {36, 12}, Place::Centred, Across::Counts},
+                      Case{"还欠款日期", 12, {60, 12}, Place::Centred, Across::Counts},
+                      Case{"湘A80001", 12, {60, 12}, Place::Centred, Across::Clipped},
+                      Case{"付款人:", 14, {46, 14}, Place::Centred, Across::Counts},
+                      Case{"车辆收费登记", 24, {260, 26}, Place::Centred, Across::Counts, true},
+                      Case{"结算登记查看明细", 24, {260, 26}, Place::Centred, Across::Counts, true},
+                      Case{"月份", 12, {31, 12}, Place::Centred, Across::Counts},
+                      Case{"收费明细表", 19, {100, 19}, Place::Centred, Across::Counts},
+                      Case{"(白)存根", 14, {60, 14}, Place::Centred, Across::Counts},
+                      Case{"2026年12月30日", 14, {90, 14}, Place::Centred, Across::Clipped},
+                      Case{"作废", 12, {11, 13}, Place::Centred, Across::Counts}));
+
+TEST(FitLineTest, ATextThatFitsKeepsItsSizeAndItsPlace) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont f = chinese(12);
+    const qreal line = QFontMetricsF(f, &device).height();
+    // A box higher than the line: centred as the face's line stands.
+    const Fitted centred =
+        fitLine(f, QStringLiteral("车牌号"), QSizeF(60, line + 6), Place::Centred, Across::Counts, &device);
+    EXPECT_EQ(centred.font, f);
+    EXPECT_FALSE(centred.byInk);
+    // A box of two lines holds the text as it is, however wide it is.
+    const Fitted twoLines = fitLine(f, QStringLiteral("车牌号车牌号车牌号"), QSizeF(20, 2 * line + 1),
+                                    Place::Centred, Across::Counts, &device);
+    EXPECT_EQ(twoLines.font, f);
+}
+
+TEST(FitLineTest, AValueWiderThanItsBoxKeepsItsSizeACaptionIsDrawnSmaller) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont f = chinese(12);
+    const QString text = QStringLiteral("湖南省长沙市");
+    const QSizeF box(60, QFontMetricsF(f, &device).height() + 2);
+    EXPECT_EQ(fitLine(f, text, box, Place::Centred, Across::Clipped, &device).font, f);
+    const Fitted caption = fitLine(f, text, box, Place::Centred, Across::Counts, &device);
+    EXPECT_LT(caption.font.pixelSize(), 12);
+    EXPECT_LE(QFontMetricsF(caption.font, &device).horizontalAdvance(text), box.width());
+    // Too wide at every size: cut at the side at the largest size whose height fits, never drawn smaller
+    // for nothing.
+    const Fitted hopeless =
+        fitLine(f, text, QSizeF(20, box.height()), Place::Centred, Across::Counts, &device);
+    EXPECT_EQ(hopeless.font, f);
+}
+
+}  // namespace
