@@ -17,7 +17,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "dwrender/face_shaper.h"
 #include "dwrender/glyphs.h"
+#include "dwrender/shaped_line.h"
 #include "platform/platform.h"
 #include "text/invariant.h"
 #include "text/text.h"
@@ -61,15 +63,6 @@ int qtAlignment(int a) {
             return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
-
-// A text shaped on one line: its glyph runs, placed from the line's top-left corner, and its measures.
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    qreal width = 0;    // of the ink: what must fit the field
-    qreal advance = 0;  // to the pen's end: what the alignment places
-    qreal ascent = 0;
-    qreal descent = 0;
-};
 
 // Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
 // and device.
@@ -117,48 +110,6 @@ bool onlyOptionalFeatures(const QByteArray& table) {
     return true;
 }
 
-// Whether a character is one that shaping leaves as its own glyph at its advance in such a face: a
-// left-to-right letter, digit, blank or sign of the Latin and Han scripts or of no script, not a mark,
-// control, format character or surrogate, and not the fraction slash (that forms fractions).
-bool plainCharacter(QChar c) {
-    if (c.isSurrogate() || c.unicode() == 0x2044) return false;
-    switch (c.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Han:
-            break;
-        default:
-            return false;
-    }
-    switch (c.category()) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            break;
-    }
-    switch (c.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Shapes the plain texts of one font without the text engine: each character's glyph from the character
 // map of the font's first face (the face the text engine takes for every character it holds), placed at
 // the advances before it, measured as a laid-out line measures. It serves only a face with nothing that
@@ -183,15 +134,17 @@ class PlainShaper {
     bool shape(const QString& text, ShapedLine& out) const {
         return trials_ == 0 && shapePlain(text, out, rounded_);
     }
+    // Whether the font is one this shaper does not serve.
+    bool refused() const { return trials_ < 0; }
     // Compares a text laid out by the text engine with this shaper's result while the font is on trial; a
     // difference turns the shaper off for the font.
     void trial(const QString& text, const ShapedLine& laidOut) {
         if (trials_ <= 0) return;
         ShapedLine mine;
         if (!shapePlain(text, mine, rounded_)) return;
-        if (!same(mine, laidOut)) {
+        if (!sameShaping(mine, laidOut)) {
             // A face without sub-pixel positions lays its advances out rounded to whole pixels.
-            if (rounded_ || !shapePlain(text, mine, true) || !same(mine, laidOut)) {
+            if (rounded_ || !shapePlain(text, mine, true) || !sameShaping(mine, laidOut)) {
                 trials_ = -1;
                 return;
             }
@@ -237,15 +190,6 @@ class PlainShaper {
         return true;
     }
 
-    // The same glyphs of the same face at the same places, and the same measures.
-    static bool same(const ShapedLine& a, const ShapedLine& b) {
-        return a.width == b.width && a.advance == b.advance && a.ascent == b.ascent &&
-               a.descent == b.descent && a.runs.size() == 1 && b.runs.size() == 1 &&
-               a.runs[0].rawFont() == b.runs[0].rawFont() &&
-               a.runs[0].glyphIndexes() == b.runs[0].glyphIndexes() &&
-               a.runs[0].positions() == b.runs[0].positions();
-    }
-
     QRawFont face_;
     QFontMetricsF metrics_;
     int trials_ = -1;  // > 0 on trial, 0 serving, -1 off for the font
@@ -268,11 +212,14 @@ class LineCache {
             size_ = 1;
         }
         ShapedLine shaped;
-        if (!f.plain.shape(text, shaped)) {
+        // A face the glyph-after-glyph shaper refuses is shaped with its features.
+        const bool featured = f.plain.refused();
+        if (!f.plain.shape(text, shaped) && !(featured && f.featured.shape(text, shaped))) {
             QTextLayout layout(text, p.font(), p.device());
             layOutLine(layout);
             shaped = shapedLine(layout, true);
             f.plain.trial(text, shaped);
+            if (featured) f.featured.trial(text, shaped);
         }
         return lines.emplace(text, std::move(shaped)).first->second;
     }
@@ -283,6 +230,7 @@ class LineCache {
         QFont font;
         int dpi = 0;
         PlainShaper plain;
+        FaceShaper featured;
         std::unordered_map<QString, ShapedLine> lines;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
@@ -292,7 +240,7 @@ class LineCache {
         const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
         for (auto& f : fonts_)
             if (f->dpi == dpi && f->font == font) return *f;
-        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), {}}));
+        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}}));
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
