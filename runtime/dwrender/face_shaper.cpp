@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRawFont>
 
+#include <hb-ot.h>
 #include <hb.h>
 
 #include <climits>
@@ -94,17 +95,29 @@ struct FaceShaper::Face {
     hb_font_t* font = nullptr;
     hb_font_funcs_t* funcs = nullptr;
     hb_buffer_t* buffer = nullptr;
-    hb_shape_plan_t* plans[3] = {nullptr, nullptr, nullptr};  // Common, Latin, Han
+    // The shaping of each script (Common, Latin, Han), and the glyphs any of its substitutions or
+    // positionings may act on (a lookup starts only at a glyph of its input: a text without one is left
+    // as it is, whatever context the lookup reads around it); null where every part is shaped.
+    struct Plan {
+        hb_shape_plan_t* plan = nullptr;
+        hb_set_t* touched = nullptr;
+    };
+    Plan plans[3];
+    bool ownTables = false;  // the face has kerning or layout outside GSUB and GPOS
+    std::vector<hb_codepoint_t> nominal;
     hb_feature_t kerning{HB_TAG('k', 'e', 'r', 'n'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
     std::vector<hb_position_t> advances;  // the engine's advance of each glyph read so far (26.6), or INT_MIN
     std::unordered_map<quint32, qreal> bearings;  // right bearings of the glyphs read so far
-    std::unordered_map<unsigned, int> trials;  // kind of text -> texts still to compare
+    std::unordered_map<unsigned, int> trials;     // kind of text -> texts still to compare
     bool off = false;
     bool rounded = false;  // the engine places the face's glyphs at whole pixels
 
     Face(const QRawFont& face, const QFont& font) : raw(face), metrics(font) {}
     ~Face() {
-        for (hb_shape_plan_t* plan : plans) hb_shape_plan_destroy(plan);
+        for (Plan& p : plans) {
+            hb_set_destroy(p.touched);
+            hb_shape_plan_destroy(p.plan);
+        }
         hb_buffer_destroy(buffer);
         hb_font_destroy(font);
         hb_font_destroy(parent);
@@ -146,14 +159,32 @@ struct FaceShaper::Face {
         return bearings.emplace(glyph, bearing).first->second;
     }
 
-    hb_shape_plan_t* plan(QChar::Script script) {
-        hb_shape_plan_t*& plan = plans[scriptSlot(script)];
-        if (!plan) {
+    Plan& plan(QChar::Script script) {
+        Plan& plan = plans[scriptSlot(script)];
+        if (!plan.plan) {
             hb_segment_properties_t props = HB_SEGMENT_PROPERTIES_DEFAULT;
             props.direction = HB_DIRECTION_LTR;
             props.script = hbScript(script);
             props.language = hb_language_get_default();
-            plan = hb_shape_plan_create_cached(face, &props, &kerning, 1, nullptr);
+            plan.plan = hb_shape_plan_create_cached(face, &props, &kerning, 1, nullptr);
+            if (!ownTables) {
+                plan.touched = hb_set_create();
+                hb_set_t* lookups = hb_set_create();
+                hb_set_t* context = hb_set_create();  // glyphs a lookup only looks at: it acts on none
+                for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+                    hb_set_clear(lookups);
+                    hb_ot_shape_plan_collect_lookups(plan.plan, table, lookups);
+                    for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+                        hb_ot_layout_lookup_collect_glyphs(face, table, lookup, context, plan.touched,
+                                                           context, nullptr);
+                }
+                hb_set_destroy(context);
+                hb_set_destroy(lookups);
+                if (!hb_set_allocation_successful(plan.touched)) {
+                    hb_set_destroy(plan.touched);
+                    plan.touched = nullptr;
+                }
+            }
         }
         return plan;
     }
@@ -177,16 +208,40 @@ struct FaceShaper::Face {
         positions.reserve(text.size());
         const qreal ascent = raw.ascent();
         const auto* utf16 = reinterpret_cast<const uint16_t*>(text.utf16());
+        // Every character in the face's own character map, as the text engine takes the face for it.
+        const size_t length = size_t(text.size());
+        nominal.resize(length);
+        for (size_t i = 0; i < length; ++i) nominal[i] = utf16[i];  // no surrogates: each unit a character
+        if (hb_font_get_nominal_glyphs(font, unsigned(length), nominal.data(), sizeof(hb_codepoint_t),
+                                       nominal.data(), sizeof(hb_codepoint_t)) != length)
+            return false;
         qreal x = 0;
         for (int p = 0; p < count; ++p) {
             const Part& part = parts[p];
+            Plan& shaping = plan(part.script);
+            // A part none of whose glyphs a substitution or positioning of its script acts on comes out
+            // of shaping as its characters' glyphs at their advances.
+            if (shaping.touched) {
+                bool untouched = true;
+                for (int i = part.from; i < part.from + part.length && untouched; ++i)
+                    untouched = !hb_set_has(shaping.touched, nominal[size_t(i)]);
+                if (untouched) {
+                    for (int i = part.from; i < part.from + part.length; ++i) {
+                        glyphs.append(nominal[size_t(i)]);
+                        positions.append(QPointF(x, ascent));
+                        const qreal a = advance(nominal[size_t(i)]) / 64.0;
+                        x += whole ? std::round(a) : a;
+                    }
+                    continue;
+                }
+            }
             hb_buffer_clear_contents(buffer);
             hb_buffer_add_utf16(buffer, utf16 + part.from, part.length, 0, part.length);
             hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer, hbScript(part.script));
             hb_buffer_set_language(buffer, hb_language_get_default());
             hb_buffer_set_flags(buffer, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
-            if (!hb_shape_plan_execute(plan(part.script), font, buffer, &kerning, 1)) return false;
+            if (!hb_shape_plan_execute(shaping.plan, font, buffer, &kerning, 1)) return false;
             unsigned n = 0;
             const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
             const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
@@ -292,6 +347,9 @@ std::unique_ptr<FaceShaper::Face> FaceShaper::Face::make(const QFont& font) {
         hb_font_set_scale(each, scale, -scale);
         hb_font_set_ppem(each, unsigned(raw.pixelSize()), unsigned(raw.pixelSize()));
     }
+    // Kerning and layout HarfBuzz reads from tables of their own: no glyph is known untouched.
+    for (const char* table : {"kern", "morx", "mort", "kerx", "trak"})
+        if (!raw.fontTable(table).isEmpty()) f->ownTables = true;
     f->buffer = hb_buffer_create();
     if (!hb_buffer_allocation_successful(f->buffer)) return nullptr;
     return f;

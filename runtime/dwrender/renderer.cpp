@@ -199,7 +199,9 @@ class PlainShaper {
 }  // namespace
 
 // Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
-// and names page after page, and each is shaped once a job. Bounded: emptied when full.
+// and names page after page, and each is shaped once a job. Bounded: when full, what it holds becomes the
+// older half and a text found there moves back, so the texts a report keeps repeating stay however many
+// others pass once; what the older half still holds at the next turn is dropped.
 class LineCache {
   public:
     const ShapedLine& line(const QPainter& p, const QString& text) {
@@ -208,9 +210,14 @@ class LineCache {
         auto it = lines.find(text);
         if (it != lines.end()) return it->second;
         if (++size_ > kMaxLines) {
-            for (auto& f : fonts_) f->lines.clear();
+            for (auto& each : fonts_) {
+                each->older = std::move(each->lines);
+                each->lines.clear();
+            }
             size_ = 1;
         }
+        if (auto old = f.older.find(text); old != f.older.end())
+            return lines.insert(f.older.extract(old)).position->second;
         ShapedLine shaped;
         // A face the glyph-after-glyph shaper refuses is shaped with its features.
         const bool featured = f.plain.refused();
@@ -226,12 +233,19 @@ class LineCache {
 
   private:
     static constexpr size_t kMaxLines = 4096;
+    // Not declared noexcept, so the table keeps each text's hash beside it: a look-up then compares
+    // hashes along its bucket instead of hashing every text it passes again.
+    struct TextHash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    using Lines = std::unordered_map<QString, ShapedLine, TextHash>;
     struct FontLines {
         QFont font;
         int dpi = 0;
         PlainShaper plain;
         FaceShaper featured;
-        std::unordered_map<QString, ShapedLine> lines;
+        Lines lines;
+        Lines older;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
     // usually of the same object.
@@ -240,7 +254,8 @@ class LineCache {
         const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
         for (auto& f : fonts_)
             if (f->dpi == dpi && f->font == font) return *f;
-        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}}));
+        fonts_.push_back(
+            std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}, {}}));
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
