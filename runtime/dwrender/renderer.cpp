@@ -338,6 +338,7 @@ class TextBatch {
             from = to;
         }
     }
+    static constexpr qsizetype kGlyphsABand = 128;
     struct Gathered {
         QRawFont font;
         QColor color;
@@ -347,7 +348,10 @@ class TextBatch {
     Gathered& gathered(const QRawFont& font, const QColor& color) {
         for (Gathered& g : gathered_)
             if (g.color == color && g.font == font) return g;
-        return gathered_.emplace_back(Gathered{font, color, {}, {}});
+        Gathered& g = gathered_.emplace_back(Gathered{font, color, {}, {}});
+        g.glyphs.reserve(kGlyphsABand);  // a band's line of fields, without growing it glyph by glyph
+        g.positions.reserve(kGlyphsABand);
+        return g;
     }
     std::vector<Gathered> gathered_;
 };
