@@ -212,7 +212,10 @@ class LineCache {
         if (++size_ > kMaxLines) {
             for (auto& each : fonts_) {
                 each->older = std::move(each->lines);
-                each->lines.clear();
+                each->lines = Lines();
+                // Sparse buckets: most look-ups of a report's texts miss, and a miss walks its bucket.
+                each->lines.max_load_factor(0.5f);
+                each->lines.reserve(each->older.size());
             }
             size_ = 1;
         }
@@ -256,6 +259,7 @@ class LineCache {
             if (f->dpi == dpi && f->font == font) return *f;
         fonts_.push_back(
             std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}, {}}));
+        fonts_.back()->lines.max_load_factor(0.5f);
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
