@@ -7,12 +7,15 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -227,19 +230,180 @@ void StaticHyperLink::click() {
 
 namespace {
 
+// Where a button's caption shows. The style centres the caption's line in the box it gives the text (a
+// push button's face inside its frame, a check box's or radio button's whole height right of its
+// indicator) and clips it there when the line is higher than the box. The faces of this desktop have
+// higher lines than the classic face the windows were designed with, and some draw their characters
+// lower in their line: in the lowest boxes the foot of the characters was cut. Where the caption's ink
+// would leave its box, the line is moved by as little as brings the ink inside, unclipped; where the ink
+// is higher or wider than the box, the caption is drawn a pixel size smaller at a time until it fits. A
+// caption that shows whole is drawn as the style draws it.
+class CaptionFit {
+  public:
+    struct Fit {
+        bool moved = false;  // drawn by the fit, not as the style draws it
+        QFont font;
+        int shift = 0;  // how far the line moves down (up when negative)
+        QRect ink;      // where the caption's ink shows, in the button
+    };
+
+    // The fit of the caption of `option` (its rectangle the button's) whose style draws it with `label`
+    // inside `box`.
+    const Fit& fit(const QWidget* button, const QStyleOptionButton& option, QStyle::ControlElement label,
+                   const QRect& labelRect, const QRect& box) {
+        const QString key = option.text + QChar(0) + button->font().key() + QChar(0) +
+                            QString::number(labelRect.x()) + ',' + QString::number(labelRect.y()) + ',' +
+                            QString::number(labelRect.width()) + ',' + QString::number(labelRect.height()) +
+                            ',' + QString::number(box.height()) + ',' + QString::number(box.width());
+        if (key == key_) return fit_;
+        key_ = key;
+        fit_ = Fit{};
+        QFont f = button->font();
+        fit_.font = f;
+        if (option.text.isEmpty() || box.isEmpty()) return fit_;
+        for (int pixels = QFontInfo(f).pixelSize();; --pixels) {
+            const QRect ink = inkOf(button, option, label, labelRect, f);
+            fit_.font = f;
+            fit_.ink = ink;
+            if (ink.isEmpty()) return fit_;
+            const bool fits = ink.height() <= box.height() && ink.width() <= box.width();
+            if (fits || pixels <= 6) {
+                if (ink.top() < box.top())
+                    fit_.shift = box.top() - ink.top();
+                else if (ink.bottom() > box.bottom())
+                    fit_.shift = box.bottom() - ink.bottom();
+                fit_.moved = fit_.shift != 0 || f != button->font();
+                fit_.ink.translate(0, fit_.shift);
+                return fit_;
+            }
+            f.setPixelSize(pixels - 1);
+        }
+    }
+
+    // The rectangle the style lays the line out in, as high as the line wherever the box is lower: the
+    // style never clips the caption then, and the line keeps its middle.
+    static QRect unclipped(const QRect& labelRect, const QFont& f, const QWidget* button) {
+        const int line = QFontMetrics(f, button).height();
+        const int grow = labelRect.height() < line + 2 ? (line + 2 - labelRect.height() + 1) / 2 : 0;
+        return labelRect.adjusted(0, -grow, 0, grow);
+    }
+
+  private:
+    // Where the style draws the caption's ink in a rectangle high enough for its line, read from a
+    // picture of it.
+    static QRect inkOf(const QWidget* button, const QStyleOptionButton& option, QStyle::ControlElement label,
+                       const QRect& labelRect, const QFont& f) {
+        QStyleOptionButton o = option;
+        o.icon = QIcon();
+        o.fontMetrics = QFontMetrics(f, button);
+        o.palette.setColor(QPalette::ButtonText, Qt::black);
+        o.palette.setColor(QPalette::WindowText, Qt::black);
+        o.rect = unclipped(labelRect, f, button);
+        const QRect area = o.rect.adjusted(-8, -8, 8, 8);
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.translate(-area.topLeft());
+            p.setFont(f);
+            button->style()->drawControl(label, &o, &p, button);
+        }
+        QRect ink;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(line[x]) > 0) ink |= QRect(x, y, 1, 1);
+        }
+        return ink.translated(area.topLeft());
+    }
+
+    QString key_;
+    Fit fit_;
+};
+
 // A push button that shows when it has the keyboard, however the focus came to it (Tab, a click, the
 // window's script at open): the dotted focus rectangle inside its face, as the owner-drawn buttons draw
 // it, so the clerk sees which button Enter and Space will press. The style's own mark shows only after a
-// key moved the focus, and never for a button a script gave it.
+// key moved the focus, and never for a button a script gave it. The rectangle stays clear of the
+// caption: in a low button it goes round the caption's ink, never through it.
 class FocusShowingButton : public QPushButton {
   protected:
     void paintEvent(QPaintEvent* event) override {
-        QPushButton::paintEvent(event);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect labelRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const CaptionFit::Fit& fit = fit_.fit(this, option, QStyle::CE_PushButtonLabel, labelRect, labelRect);
+        if (!fit.moved) {
+            QPushButton::paintEvent(event);
+        } else {
+            // The style's own button in its parts, the caption where the fit puts it.
+            QStylePainter p(this);
+            p.drawControl(QStyle::CE_PushButtonBevel, option);
+            QStyleOptionButton caption = option;
+            caption.fontMetrics = QFontMetrics(fit.font, this);
+            caption.rect = CaptionFit::unclipped(labelRect, fit.font, this).translated(0, fit.shift);
+            p.setFont(fit.font);
+            p.drawControl(QStyle::CE_PushButtonLabel, caption);
+            if (option.state & QStyle::State_HasFocus) {
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(option);
+                focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+                p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+            }
+        }
         if (!hasFocus()) return;
+        QRect mark = rect().adjusted(4, 4, -4, -4);
+        if (!fit.ink.isEmpty()) {
+            // Clear of the ink by a pixel where the face has room, inside the frame always.
+            const QRect inner = rect().adjusted(2, 2, -2, -2);
+            mark.setTop(std::max(inner.top(), std::min(mark.top(), fit.ink.top() - 2)));
+            mark.setBottom(std::min(inner.bottom(), std::max(mark.bottom(), fit.ink.bottom() + 2)));
+            mark.setLeft(std::max(inner.left(), std::min(mark.left(), fit.ink.left() - 2)));
+            mark.setRight(std::min(inner.right(), std::max(mark.right(), fit.ink.right() + 2)));
+        }
         QPainter p(this);
-        OwnerDrawnButton::drawFocusRect(p, rect().adjusted(4, 4, -4, -4));
+        OwnerDrawnButton::drawFocusRect(p, mark);
     }
+
+  private:
+    CaptionFit fit_;
 };
+
+// A check box or radio button whose caption the fit places: the style draws the whole control in a
+// rectangle as high as the caption's line with the control's middle, moved by the fit's shift (the
+// indicator with its caption).
+template <class Button, QStyle::ControlElement Control, QStyle::ControlElement Label,
+          QStyle::SubElement Contents>
+class FittedCheckButton : public Button {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QRect labelRect = this->style()->subElementRect(Contents, &option, this);
+        const QRect box(labelRect.left(), 0, this->width() - labelRect.left(), this->height());
+        const CaptionFit::Fit& fit = fit_.fit(this, option, Label, labelRect, box);
+        if (!fit.moved) {
+            Button::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        const int line = QFontMetrics(fit.font, this).height();
+        const int grow = option.rect.height() < line + 2 ? (line + 2 - option.rect.height() + 1) / 2 : 0;
+        option.rect.adjust(0, -grow, 0, grow);
+        option.fontMetrics = QFontMetrics(fit.font, this);
+        p.translate(0, fit.shift);
+        p.setFont(fit.font);
+        p.drawControl(Control, option);
+    }
+
+  private:
+    CaptionFit fit_;
+};
+
+using FittedCheckBox =
+    FittedCheckButton<QCheckBox, QStyle::CE_CheckBox, QStyle::CE_CheckBoxLabel, QStyle::SE_CheckBoxContents>;
+using FittedRadioButton = FittedCheckButton<QRadioButton, QStyle::CE_RadioButton, QStyle::CE_RadioButtonLabel,
+                                            QStyle::SE_RadioButtonContents>;
 
 }  // namespace
 
@@ -340,7 +504,7 @@ void PictureHyperLink::click() {
 // ---------------------------------------------------------------------------------------------------------
 
 CheckBox::CheckBox() : Control("checkbox", ControlKind::CheckBox) {
-    box_ = new QCheckBox;
+    box_ = new FittedCheckBox;
     setWidget(box_);
     QObject::connect(box_, &QCheckBox::clicked, box_, [this] { triggerEvent("clicked"); });
 }
@@ -362,7 +526,7 @@ void CheckBox::click() {
 }
 
 RadioButton::RadioButton() : Control("radiobutton", ControlKind::RadioButton) {
-    radio_ = new QRadioButton;
+    radio_ = new FittedRadioButton;
     setWidget(radio_);
     QObject::connect(radio_, &QRadioButton::clicked, radio_, [this] { triggerEvent("clicked"); });
 }

@@ -103,10 +103,9 @@ TEST_F(TextInkSweep, EveryMenuWindowShowsEachCaptionWholeAtItsDesignSize) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " captions cut:" << listed(faults);
 }
 
-// The texts that the toolkit's own controls and the data windows draw: a face whose characters fill more of
-// its size than the classic face's still loses a row of pixels at their foot in the lowest of their boxes.
-// Not mended yet; run with --gtest_also_run_disabled_tests for the list.
-TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachControlsTextWholeAtItsDesignSize) {
+// The captions of buttons, check boxes and radio buttons, the texts of edit fields, edit masks, drop-down
+// lists and list boxes, and the tabs' captions.
+TEST_F(TextInkSweep, EveryMenuWindowShowsEachControlsTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;
     const std::vector<std::string> faults = sweep(vt::test::TextKinds::Controls, swept);
@@ -114,6 +113,9 @@ TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachControlsTextWholeAtItsDesi
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts cut:" << listed(faults);
 }
 
+// The texts that the data windows draw: a face whose characters fill more of its size than the classic
+// face's still loses a row of pixels at their foot in the lowest of their boxes. Not mended yet; run with
+// --gtest_also_run_disabled_tests for the list.
 TEST_F(TextInkSweep, DISABLED_EveryMenuWindowShowsEachDataWindowTextWholeAtItsDesignSize) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     std::set<std::string> swept;

@@ -1,8 +1,8 @@
 // Whether every text a window shows shows whole in the box its design gives it: the ink of each text
 // (what its control draws with the text, less what it draws without it) in its box against its ink in a
 // box 200 pixels higher. Static texts, group titles, buttons, check boxes and radio buttons, edit fields
-// and drop-down lists, and the texts, columns and computed fields of the data windows (headings and grid
-// cells among them) on the rows they hold.
+// and masks, drop-down lists, list boxes and tab captions, and the texts, columns and computed fields of the
+// data windows (headings and grid cells among them) on the rows they hold.
 #pragma once
 
 #include <QAbstractButton>
@@ -11,11 +11,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -176,12 +182,223 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// The toolkit's controls: buttons, check boxes and radio buttons, edit fields and edit masks, drop-down
+// lists, list boxes and tab captions.
+
+// How a control shows its text in the pictures with it and without it, and how it is left as it was.
+struct ControlText {
+    QString text;
+    std::function<void(bool)> show;
+    std::function<void()> restore;
+};
+
+// A multi-line edit shows as many lines as its box holds, the last of them in part: what must show whole
+// is each line the box has room for, the first one in a box lower than a line. The text up to the end of
+// the last such line (a line the edit wrapped counts as one).
+inline QString linesHeld(QPlainTextEdit* edit) {
+    QTextDocument* doc = edit->document();
+    const qreal room = edit->viewport()->height() - 2 * doc->documentMargin();
+    qreal y = 0;
+    int end = 0;
+    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (y > 0 && y + line.height() > room) return edit->toPlainText().left(end);
+            y += line.height();
+            end = block.position() + line.textStart() + line.textLength();
+        }
+    }
+    return edit->toPlainText().left(end);
+}
+
+inline bool controlText(QWidget* w, ControlText& out) {
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // Read-only while its pictures are taken, so that its caret is in neither.
+        const QString text = edit->text();
+        const bool readOnly = edit->isReadOnly();
+        const int at = edit->cursorPosition();
+        out = {text,
+               [edit, text](bool with) {
+                   edit->setReadOnly(true);
+                   edit->setText(with ? text : QString());
+                   edit->setCursorPosition(0);
+               },
+               [edit, text, readOnly, at] {
+                   edit->setText(text);
+                   edit->setCursorPosition(at);
+                   edit->setReadOnly(readOnly);
+               }};
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+        const QString all = edit->toPlainText();
+        const QString held = linesHeld(edit);
+        const bool readOnly = edit->isReadOnly();
+        out = {held,
+               [edit, held](bool with) {
+                   edit->setReadOnly(true);
+                   edit->setPlainText(with ? held : QString());
+               },
+               [edit, all, readOnly] {
+                   edit->setPlainText(all);
+                   edit->setReadOnly(readOnly);
+               }};
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        // Its first item alone: a higher box shows more items, not more of one.
+        if (list->count() == 0) return false;
+        QListWidgetItem* first = list->item(0);
+        const QString text = first->text();
+        out = {text,
+               [list, first, text](bool with) {
+                   for (int i = 1; i < list->count(); ++i) list->setRowHidden(i, true);
+                   first->setText(with ? text : QString());
+               },
+               [list, first, text] {
+                   for (int i = 1; i < list->count(); ++i) list->setRowHidden(i, false);
+                   first->setText(text);
+               }};
+    } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+        // Every caption at once, put aside by a clear colour so that the tabs keep their widths.
+        QString text;
+        std::vector<QColor> colours;
+        for (int i = 0; i < bar->count(); ++i) {
+            text += (i ? " | " : "") + bar->tabText(i);
+            colours.push_back(bar->tabTextColor(i));
+        }
+        out = {text,
+               [bar, colours](bool with) {
+                   for (int i = 0; i < bar->count(); ++i)
+                       bar->setTabTextColor(i, with ? colours[size_t(i)] : QColor(Qt::transparent));
+               },
+               [bar, colours] {
+                   for (int i = 0; i < bar->count(); ++i) bar->setTabTextColor(i, colours[size_t(i)]);
+               }};
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w)) {
+        // Put aside by a clear colour: what the button draws round its caption (the mark of the keyboard,
+        // the place its caption is fitted to) stays as it is with the caption.
+        const QPalette palette = button->palette();
+        const bool own = button->testAttribute(Qt::WA_SetPalette);
+        out = {button->text(),
+               [button, palette](bool with) {
+                   QPalette p = palette;
+                   if (!with)
+                       for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+                           for (QPalette::ColorGroup group :
+                                {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                               p.setColor(group, role, Qt::transparent);
+                   button->setPalette(p);
+               },
+               [button, palette, own] {
+                   button->setPalette(own ? palette : QPalette());
+                   button->setAttribute(Qt::WA_SetPalette, own);
+               }};
+    } else {
+        ShownText shown;
+        if (!shownText(w, shown)) return false;
+        out = {shown.text, [shown](bool with) { shown.set(with ? shown.text : QString()); },
+               [shown] { shown.set(shown.text); }};
+    }
+    return !out.text.trimmed().isEmpty();
+}
+
+// How dark the text makes each pixel of the control at the height `height`: the largest of the three
+// colours' differences between its pictures with the text and without it.
+inline QImage controlInk(QWidget* w, const ControlText& shown, int height) {
+    const QSize design = w->size();
+    w->resize(design.width(), height);
+    shown.show(true);
+    const QImage with = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.show(false);
+    const QImage without = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.restore();
+    w->resize(design);
+    QImage ink(with.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y);
+            const QRgb b = without.pixel(x, y);
+            ink.setPixel(
+                x, y,
+                qRgb(0, 0, 0) | uint(std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                               std::abs(qBlue(a) - qBlue(b))})) *
+                                    0x010101u);
+        }
+    return ink;
+}
+
+inline constexpr int kPlain = 16;  // a pixel the text darkens by a sixteenth or more
+
+inline int level(const QImage& ink, int x, int y) {
+    return x < 0 || y < 0 || x >= ink.width() || y >= ink.height() ? 0 : qGray(ink.pixel(x, y));
+}
+
+// The rectangle of the pixels the text darkens plainly.
+inline QRect plainSpan(const QImage& ink) {
+    QRect span;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (level(ink, x, y) >= kPlain) span |= QRect(x, y, 1, 1);
+    return span;
+}
+
+// Whether the text shows in its box as in the box high enough. The two are laid over each other where
+// they agree best (the toolkit centres a text in its box, and a control may move it inside its box to
+// show it whole); then no pixel that one of them darkens plainly may be less than half as dark in the
+// other. A button's face is shaded from its top to its foot, so the pale edge of a letter reads a shade
+// darker or lighter in a higher button: only ink cut off or covered counts.
+inline bool showsAlike(const QImage& inBox, const QImage& whole) {
+    const QRect a = plainSpan(inBox);
+    const QRect b = plainSpan(whole);
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty();
+    const QRect area =
+        a.adjusted(-2, -2, 2, 2) | b.translated(a.topLeft() - b.topLeft()).adjusted(-2, -2, 2, 2);
+    int best = -1;
+    QPoint shift;
+    for (int dy : {b.top() - a.top(), b.bottom() - a.bottom()})
+        for (int ddy = -1; ddy <= 1; ++ddy)
+            for (int dx = b.left() - a.left() - 1; dx <= b.left() - a.left() + 1; ++dx) {
+                int cost = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        cost += std::abs(level(inBox, x, y) - level(whole, x + dx, y + dy + ddy));
+                if (best < 0 || cost < best) {
+                    best = cost;
+                    shift = QPoint(dx, dy + ddy);
+                }
+            }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int p = level(inBox, x, y);
+            const int q = level(whole, x + shift.x(), y + shift.y());
+            if (std::max(p, q) >= kPlain && 2 * std::min(p, q) < std::max(p, q)) return false;
+        }
+    return true;
+}
+
+inline void controlTextCut(QWidget* w, std::vector<std::string>& out) {
+    ControlText shown;
+    if (!controlText(w, shown)) return;
+    const QSignalBlocker quiet(w);
+    const QImage inBox = controlInk(w, shown, w->height());
+    const QImage whole = controlInk(w, shown, w->height() + kHigher);
+    if (!showsAlike(inBox, whole)) {
+        const QRect a = plainSpan(inBox);
+        const QRect b = plainSpan(whole);
+        out.push_back(nameOf(w) + " \"" + shown.text.toStdString() + "\" shows " + std::to_string(a.width()) +
+                      "x" + std::to_string(a.height()) + " of its " + std::to_string(b.width()) + "x" +
+                      std::to_string(b.height()) + " ink" +
+                      (a.size() == b.size() ? " (some of it covered or cut)" : ""));
+    }
+}
+
 }  // namespace text_ink_detail
 
 // Which texts a sweep looks at.
 enum class TextKinds {
     Captions,     // static texts and group titles
-    Controls,     // buttons, check boxes and radio buttons, edit fields, drop-down lists
+    Controls,     // buttons, check boxes and radio buttons, edit fields and masks, drop-down lists, list
+                  // boxes, tab captions
     DataWindows,  // the data windows' texts, headings, cells and computed fields
 };
 
@@ -195,6 +412,10 @@ inline std::vector<std::string> textsCut(Window& window, TextKinds kinds) {
         if (!w->isVisibleTo(top) || w->width() <= 0 || w->height() <= 0) continue;
         if (auto* dw = dynamic_cast<DataWindow*>(Control::controlOf(w))) grids.insert(dw);
         if (kinds == TextKinds::DataWindows) continue;
+        if (kinds == TextKinds::Controls) {
+            controlTextCut(w, out);
+            continue;
+        }
         const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w);
         if (caption != (kinds == TextKinds::Captions)) continue;
         ShownText shown;
