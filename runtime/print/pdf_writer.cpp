@@ -22,10 +22,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <initializer_list>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -814,7 +812,6 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     bool end() override {
         if (!open_) return true;
         finishPage();
-        writeFinishedPage();
         writeFonts();
         keepFaces(faceOf_);
         writeTail();
@@ -975,6 +972,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         clipOn_ = false;
         reserve_ = std::max(reserve_, page_.size());
         const int contents = object();
+        writeObject(contents, streamObject(page_, Z_BEST_SPEED));
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         putInt(pg, pageWidth_);
@@ -983,21 +981,8 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         pg += "] /Resources 3 0 R /Contents ";
         putInt(pg, contents);
         pg += " 0 R >>";
-        // The page's text is compressed beside the drawing of the next page and written when that one
-        // ends (or the document does): the objects of a page stay together, numbered as given out.
-        writeFinishedPage();
-        finished_ = FinishedPage{contents, pageObject, std::move(pg),
-                                 std::async(std::launch::async, [text = std::move(page_)] {
-                                     return streamObject(text, Z_BEST_SPEED);
-                                 })};
+        writeObject(pageObject, pg);
         pages_.push_back(pageObject);
-    }
-    // Writes the page finished last, once its text is compressed.
-    void writeFinishedPage() {
-        if (!finished_) return;
-        writeObject(finished_->contents, finished_->stream.get());
-        writeObject(finished_->page, finished_->body);
-        finished_.reset();
     }
     // Forgets what the stream has set, as after a restore of the graphics state.
     void forgetState() {
@@ -1606,13 +1591,6 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     std::map<qint64, Picture> images_;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<QByteArray, Face*> faceOf_;
-    struct FinishedPage {
-        int contents = 0;  // the objects of its text and of the page
-        int page = 0;
-        std::string body;                 // of the page object
-        std::future<std::string> stream;  // the text's stream object, being compressed
-    };
-    std::optional<FinishedPage> finished_;
     std::vector<std::unique_ptr<FontUse>> uses_;
     FontUse* lastUse_ = nullptr;
 
