@@ -105,6 +105,10 @@ struct FaceShaper::Face {
     Plan plans[3];
     bool ownTables = false;  // the face has kerning or layout outside GSUB and GPOS
     std::vector<hb_codepoint_t> nominal;
+    // The face's glyph of each character of the Basic Multilingual Plane read so far (its character map
+    // is searched once a character), 0 for none, kUnread before it is read.
+    static constexpr hb_codepoint_t kUnread = 0xFFFFFFFF;
+    std::vector<hb_codepoint_t> glyphOf = std::vector<hb_codepoint_t>(0x10000, kUnread);
     hb_feature_t kerning{HB_TAG('k', 'e', 'r', 'n'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
     std::vector<hb_position_t> advances;  // the engine's advance of each glyph read so far (26.6), or INT_MIN
     std::unordered_map<quint32, qreal> bearings;  // right bearings of the glyphs read so far
@@ -131,6 +135,17 @@ struct FaceShaper::Face {
     // stretched, cased, lined, unshaped on request, or a face without its tables.
     static std::unique_ptr<Face> make(const QFont& font);
 
+    // The face's own glyph of a character (0 when it has none).
+    hb_codepoint_t glyph(hb_codepoint_t c) {
+        if (c >= glyphOf.size()) {
+            hb_codepoint_t g = 0;
+            return hb_font_get_nominal_glyph(parent, c, &g) ? g : 0;
+        }
+        hb_codepoint_t& g = glyphOf[c];
+        if (g == kUnread && !hb_font_get_nominal_glyph(parent, c, &g)) g = 0;
+        return g;
+    }
+
     // The advance the text engine gives a glyph at the font's size, in 26.6 units.
     hb_position_t advance(hb_codepoint_t glyph) {
         if (glyph >= advances.size()) return 0;
@@ -150,7 +165,7 @@ struct FaceShaper::Face {
         if (it != bearings.end()) return it->second;
         hb_codepoint_t own = 0;
         qreal bearing = 0;
-        if (hb_font_get_nominal_glyph(font, last.unicode(), &own) && own == glyph) {
+        if ((own = this->glyph(last.unicode())) != 0 && own == glyph) {
             bearing = metrics.rightBearing(last);
         } else {
             // The engine's bounds of a glyph are whole pixels, its advance there rounded to one.
@@ -211,10 +226,8 @@ struct FaceShaper::Face {
         // Every character in the face's own character map, as the text engine takes the face for it.
         const size_t length = size_t(text.size());
         nominal.resize(length);
-        for (size_t i = 0; i < length; ++i) nominal[i] = utf16[i];  // no surrogates: each unit a character
-        if (hb_font_get_nominal_glyphs(font, unsigned(length), nominal.data(), sizeof(hb_codepoint_t),
-                                       nominal.data(), sizeof(hb_codepoint_t)) != length)
-            return false;
+        for (size_t i = 0; i < length; ++i)  // no surrogates: each unit a character
+            if ((nominal[i] = glyph(utf16[i])) == 0) return false;
         qreal x = 0;
         for (int p = 0; p < count; ++p) {
             const Part& part = parts[p];
@@ -330,7 +343,8 @@ std::unique_ptr<FaceShaper::Face> FaceShaper::Face::make(const QFont& font) {
     if (glyphs == 0) return nullptr;
     f->advances.assign(glyphs, INT_MIN);
     f->kerning.value = font.kerning() ? 1 : 0;
-    // HarfBuzz's own reading of the face for all but the advances, which are the text engine's.
+    // HarfBuzz's own reading of the face for all but the advances, which are the text engine's, and the
+    // character map, which it reads through the characters' glyphs kept here.
     f->parent = hb_font_create(f->face);
     f->font = hb_font_create_sub_font(f->parent);
     f->funcs = hb_font_funcs_create();
@@ -338,6 +352,13 @@ std::unique_ptr<FaceShaper::Face> FaceShaper::Face::make(const QFont& font) {
         f->funcs,
         [](hb_font_t*, void* data, hb_codepoint_t glyph, void*) {
             return static_cast<FaceShaper::Face*>(data)->advance(glyph);
+        },
+        nullptr, nullptr);
+    hb_font_funcs_set_nominal_glyph_func(
+        f->funcs,
+        [](hb_font_t*, void* data, hb_codepoint_t c, hb_codepoint_t* glyph, void*) -> hb_bool_t {
+            *glyph = static_cast<FaceShaper::Face*>(data)->glyph(c);
+            return *glyph != 0;
         },
         nullptr, nullptr);
     hb_font_funcs_make_immutable(f->funcs);
