@@ -3,8 +3,6 @@
 // in the program's frame, filled with keys and generated: then every input the step read is edited as the
 // clerk edits it, one at a time, and what the step made is gone and 保存 closed at once; generating again
 // opens it. So a save stores what the window shows. One table, both back-ends.
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,14 +11,9 @@
 #include <vector>
 
 #include "clerk_keys.h"
-#include "deliverables.h"
-#include "host.h"
-#include "platform/platform.h"
-#include "program_window_fixture.h"
-#include "str_system.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
-#include "window/registry.h"
+#include "whole_program_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -189,21 +182,12 @@ const Form kForms[] = {
      }},
 };
 
-class GenerationEverywhere : public ProgramWindowTest, public ::testing::WithParamInterface<Form> {
+class GenerationEverywhere : public MenuFormTest, public ::testing::WithParamInterface<Form> {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        MenuFormTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(folder_.isValid());
-        previousFolder_ = vt::applicationFolder();
-        vt::setApplicationFolder(folder_.path().toStdString());
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
-        str_sys.userid = "admin";
-        str_sys.username = "管理员";
-        for (const char* name : {"gs_yhmc", "ls_czymc", "gs_操作员姓名"})
-            vt::globals().set(name, vt::Value("李出纳"));
+        vt::globals().set("gs_操作员姓名", vt::Value("李出纳"));
         vt::globals().set("gs_tishi", vt::Value("提示"));
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values ('0007', "
@@ -214,35 +198,18 @@ class GenerationEverywhere : public ProgramWindowTest, public ::testing::WithPar
                  "'管理费', 1, 0)",
                  "delete from tab_投保险种",
                  "insert into tab_投保险种 (投保险种编号, 投保险种名称) values ('01', '交强险')",
-             }) {
-            ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
-            ASSERT_EQ(db().commit(), 0);
-        }
-        frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
-        ASSERT_TRUE(frame_.isValid());
-        drain();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        drain();
-        dialogs_ = &scriptDialogs();
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
-        vt::setApplicationFolder(previousFolder_);
+             })
+            exec(sql);
+        if (HasFatalFailure()) return;
+        openFrame();
     }
 
     // Opens the form from its menu item and runs `act` on it while it shows, closing it afterwards.
     void whileOpen(const std::function<void(vt::Window&)>& act) {
-        bool ran = false;
-        whenOpen<vt::Window>(GetParam().className, [&](vt::Window& w) {
-            ran = true;
-            activate(w);
+        MenuFormTest::whileOpen(GetParam().item, GetParam().className, [&](vt::Window& w) {
             act(w);
             closeDiscarding(&w);
         });
-        triggerMenu(*frame_->menu(), GetParam().item);
-        drain();
-        EXPECT_TRUE(ran) << GetParam().className << " did not open from " << GetParam().item;
     }
     // Clicks the generation's button, answering what it tells; answers whether 保存 opened.
     bool generate(vt::Window& w) {
@@ -258,10 +225,6 @@ class GenerationEverywhere : public ProgramWindowTest, public ::testing::WithPar
         for (const char* dw : GetParam().made) rows += grid(w, dw)->rowCount();
         return rows;
     }
-
-    vt::Ref<vt::Window> frame_;
-    QTemporaryDir folder_;
-    std::string previousFolder_;
 };
 
 TEST_P(GenerationEverywhere, AnEditOfWhatTheGenerationReadDropsWhatItMadeUntilItRunsAgain) {

@@ -4,9 +4,9 @@
 // window's save, the entry forms' F5, Enter on a default button), each action counted by what it shows
 // and what it stores.
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -83,8 +83,11 @@ struct KeyAction {
     const char* stores = nullptr;  // a table that holds one row more after the action
 };
 
+// A file of the program's own temporary folder: the program runs on both back-ends at once, and each run
+// backs up and restores its own database.
 std::string tempFile(const char* name) {
-    return (QDir::tempPath() + "/" + name).toStdString();
+    static const QTemporaryDir folder;
+    return folder.filePath(name).toStdString();
 }
 
 void pickFile(vt::Window& w, RealBoxes& boxes, const std::string& path) {

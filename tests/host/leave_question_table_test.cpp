@@ -6,7 +6,6 @@
 // it). Each way asks the form's leave question once; Cancel goes back to the form as typed, No leaves
 // without storing, Yes stores it, a save the form refuses keeps it open with its message, and a form
 // holding nothing typed, or only what it stored, closes without a question. One table, both back-ends.
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,15 +18,10 @@
 #include <vector>
 
 #include "clerk_keys.h"
-#include "deliverables.h"
-#include "host.h"
-#include "platform/platform.h"
-#include "program_window_fixture.h"
-#include "str_system.h"
 #include "text/text.h"
 #include "uo_comctl_datetime.h"
 #include "uo_toolbar.h"
-#include "window/registry.h"
+#include "whole_program_fixture.h"
 #include "window_actions.h"
 #include "window_fixture.h"
 
@@ -507,22 +501,11 @@ const Form kForms[] = {
      clicks({"uo_1/保存"}, {1})},
 };
 
-class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::WithParamInterface<Form> {
+class LeaveQuestionEverywhere : public MenuFormTest, public ::testing::WithParamInterface<Form> {
   protected:
     void SetUp() override {
-        ProgramWindowTest::SetUp();
+        MenuFormTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The settings forms write their start-up keys into the application folder.
-        ASSERT_TRUE(folder_.isValid());
-        previousFolder_ = vt::applicationFolder();
-        vt::setApplicationFolder(folder_.path().toStdString());
-        vt::classes().clear();
-        vt::registerHostClasses();
-        vt::registerDeliverables();
-        str_sys.userid = "admin";
-        str_sys.username = "管理员";
-        vt::globals().set("gs_yhmc", vt::Value("李出纳"));
-        vt::globals().set("ls_czymc", vt::Value("李出纳"));
         for (const char* sql : {
                  "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 管理费金额) values "
                  "('0007', '粤A1', '张三', '正常经营', 1200)",
@@ -583,21 +566,8 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
             "insert into baoxianmingxi (id, baoxiandanhao, chehao, baoxianleixing, bz_zuofei, yibanli) "
             "values "
             "(1, 'P-1', '粤A1', '交强险', 0, 0)");
-        frame_ = vt::Ref<vt::Window>(vt::Open("w_main").get());
-        ASSERT_TRUE(frame_.isValid());
-        drain();
-    }
-    void TearDown() override {
-        vt::closeAllWindows();
-        drain();
-        dialogs_ = &scriptDialogs();
-        ProgramWindowTest::TearDown();
-        vt::classes().clear();
-        vt::setApplicationFolder(previousFolder_);
-    }
-    void exec(const std::string& sql, const vt::Params& params = {}) {
-        ASSERT_EQ(db().execute(sql, params), 0) << sql << ": " << db().SQLErrText;
-        ASSERT_EQ(db().commit(), 0);
+        if (HasFatalFailure()) return;
+        openFrame();
     }
     long stored() {
         int64_t n = -1;
@@ -618,24 +588,8 @@ class LeaveQuestionEverywhere : public ProgramWindowTest, public ::testing::With
 
     // Opens the form from its menu item and runs `act` on it while it shows; answers whether it closed.
     bool whileOpen(const std::function<void(vt::Window&)>& act) {
-        bool ran = false, closed = false;
-        whenOpen<vt::Window>(GetParam().className, [&](vt::Window& w) {
-            ran = true;
-            activate(w);
-            vt::Ref<vt::Window> alive(&w);
-            act(w);
-            drain();
-            closed = !alive || !alive->isOpen();
-        });
-        triggerMenu(*frame_->menu(), GetParam().item);
-        drain();
-        EXPECT_TRUE(ran) << GetParam().className << " did not open from " << GetParam().item;
-        return closed;
+        return MenuFormTest::whileOpen(GetParam().item, GetParam().className, act);
     }
-
-    vt::Ref<vt::Window> frame_;
-    QTemporaryDir folder_;
-    std::string previousFolder_;
 };
 
 TEST_P(LeaveQuestionEverywhere, EveryWayOutAsksOnceCancelGoesBackAsTypedAndNoLeavesWithoutStoring) {

@@ -1,6 +1,8 @@
 // The font configuration of a test run: the machine's settings and Latin faces, and of the Chinese faces
-// only the family the run names.
+// only the family the run names (the families and their folders as chinese_faces.h lists them).
 #include "test_faces.h"
+
+#include "chinese_faces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,60 +10,55 @@
 #include <QFontDatabase>
 #include <QRegularExpression>
 
-#include <cstdlib>
-#include <vector>
-
 namespace vt::test {
 
 namespace {
 
-QStringList cjk(const QString& stem, const QStringList& regions) {
-    QStringList out;
-    for (const QString& r : regions) out << stem.arg(r);
-    return out;
+QString fromStd(const std::string& s) {
+    return QString::fromStdString(s);
 }
 
-const std::vector<TestFace>& knownFaces() {
-    static const QStringList kRegions = {"SC", "TC", "HK", "JP", "KR"};
-    static const std::vector<TestFace> faces = {
-        {"wqy",
-         {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono", "WenQuanYi Zen Hei", "WenQuanYi Zen Hei Mono",
-          "WenQuanYi Zen Hei Sharp"},
-         "fonts-wqy-microhei fonts-wqy-zenhei"},
-        {"wqy-microhei", {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"}, "fonts-wqy-microhei"},
-        {"wqy-zenhei",
-         {"WenQuanYi Zen Hei", "WenQuanYi Zen Hei Mono", "WenQuanYi Zen Hei Sharp"},
-         "fonts-wqy-zenhei"},
-        {"noto",
-         cjk("Noto Sans CJK %1", kRegions) + cjk("Noto Serif CJK %1", kRegions) +
-             cjk("Noto Sans Mono CJK %1", kRegions),
-         "fonts-noto-cjk"},
-        {"noto-sans", {"Noto Sans CJK SC"}, "fonts-noto-cjk"},
-        {"noto-serif", {"Noto Serif CJK SC"}, "fonts-noto-cjk"},
-        {"noto-mono", {"Noto Sans Mono CJK SC"}, "fonts-noto-cjk"},
-        {"uming", {"AR PL UMing CN"}, "fonts-arphic-uming"},
-        {"ukai", {"AR PL UKai CN"}, "fonts-arphic-ukai"},
-    };
-    return faces;
+// A run's families and packages as the table of the Chinese families gives them; no family for a name the
+// table does not know.
+TestFace faceOfRun(const QString& name) {
+    TestFace face{name, {}, {}};
+    for (const FaceRun& run : faceRuns()) {
+        if (fromStd(run.name) != name) continue;
+        QStringList packages;
+        for (const std::string& family : run.families) {
+            const ChineseFamily* f = chineseFamily(family);
+            if (!f) {  // named as missing by the check of the run's faces
+                face.families << fromStd(family);
+                continue;
+            }
+            QStringList families{fromStd(f->family)};
+            for (const std::string& kin : f->kin) families << fromStd(kin);
+            face.families << families;
+            if (run.everyRegion)
+                for (const char* region : {" TC", " HK", " JP", " KR"})
+                    for (const QString& sc : families)
+                        if (sc.endsWith(QLatin1String(" SC")))
+                            face.families << sc.chopped(3) + QLatin1String(region);
+            if (!packages.contains(fromStd(f->package))) packages << fromStd(f->package);
+        }
+        face.package = packages.join(' ');
+    }
+    return face;
 }
 
 QString fontRoot() {
-    const QString root = qEnvironmentVariable("VANTOREL_TEST_FONT_ROOT");
-    return root.isEmpty() ? QStringLiteral("/") : root;
+    return fromStd(testFontRoot().string());
 }
 
 }  // namespace
 
 const TestFace& testFace() {
-    static const TestFace* chosen = [] {
+    static const TestFace chosen = [] {
         QString name = qEnvironmentVariable("VANTOREL_TEST_FACE").trimmed().toLower();
         if (name.isEmpty()) name = QStringLiteral("wqy");
-        for (const TestFace& f : knownFaces())
-            if (f.name == name) return &f;
-        static const TestFace unknown{name, {}, {}};
-        return &unknown;
+        return faceOfRun(name);
     }();
-    return *chosen;
+    return chosen;
 }
 
 QString setUpTestFaces() {
@@ -73,7 +70,7 @@ QString setUpTestFaces() {
         "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
     if (root.absolutePath() != QStringLiteral("/"))
         conf += "  <include ignore_missing=\"yes\">" + root.filePath("etc/fonts/conf.d") +
-                "</include>\n  <dir>" + root.filePath("usr/share/fonts") + "</dir>\n";
+                "</include>\n  <dir>" + fromStd(fontsFolder(testFontRoot()).string()) + "</dir>\n";
     conf += "  <selectfont>\n";
     // Every face with Chinese, Japanese or Korean characters is left out but the run's own.
     for (const char* lang : {"zh-cn", "zh-tw", "zh-hk", "ja", "ko"})

@@ -5,6 +5,7 @@
 // VANTOREL_TEST_FACE names the Chinese family of the run (default "wqy", both WenQuanYi faces):
 //     wqy, wqy-microhei, wqy-zenhei, noto (Sans, Serif and Sans Mono CJK, as the package gives them),
 //     noto-sans, noto-serif, noto-mono, uming, ukai
+// (the runs, their families and the folders of their files as chinese_faces.h lists them)
 // VANTOREL_TEST_FONT_ROOT names the folder the font packages are installed or unpacked into, default "/":
 // their faces are looked for under its usr/share/fonts and their settings read from its etc/fonts/conf.d,
 // beside the machine's own. A family whose faces are not there fails the program, naming the package.

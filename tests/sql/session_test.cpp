@@ -33,6 +33,7 @@ class SessionTest : public test::DatabaseTest {
     }
     void TearDown() override {
         setLockWaitLimit(saved_);
+        setOpenReadPause(savedPause_);
         test::DatabaseTest::TearDown();
     }
 
@@ -61,6 +62,7 @@ class SessionTest : public test::DatabaseTest {
     static std::string mark() { return "vt_support_" + std::string(sql::postgresqlSupportVersion()); }
 
     std::chrono::milliseconds saved_ = lockWaitLimit();
+    std::chrono::milliseconds savedPause_ = openReadPause();
 };
 
 TEST_F(SessionTest, AConnectToAnInstalledSchemaWritesNothingIntoTheCatalogue) {
@@ -159,6 +161,46 @@ class IdleTest : public SessionTest {
         SessionTest::TearDown();
     }
     long waitingInTransaction() { return test::connectionsWaitingInTransaction(); }
+    // Waits until `holds` (the server ends a session when it gets to it, the watch of the open reads looks
+    // every little while); false when it still does not hold after a minute.
+    static bool eventually(const std::function<bool()>& holds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    // The server's process of `t`'s session.
+    static long pidOf(Transaction& t) {
+        long pid = 0;
+        EXPECT_EQ(t.selectInto("select pg_backend_pid()", {}, {&pid}), 0) << t.SQLErrText;
+        return pid;
+    }
+    // The server's processes of the sessions on the test's schema (each holds the schema's shared lock), the
+    // watcher's aside.
+    std::vector<long> schemaSessions() {
+        std::vector<long> pids;
+        watcher_.queryCells(
+            "select a.pid from pg_stat_activity a join pg_locks l on l.pid = a.pid where l.locktype = "
+            "'advisory' and l.classid = 1448363074 "
+            "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
+            "and a.pid <> pg_backend_pid()",
+            {}, {}, [&](std::span<const Cell> cells) {
+                pids.push_back(cells[0].kind == Cell::Kind::Integer ? static_cast<long>(cells[0].i)
+                                                                    : std::stol(std::string(cells[0].s)));
+                return true;
+            });
+        return pids;
+    }
+    // Waits until the server no longer lists the session of process `pid`.
+    bool gone(long pid) {
+        return eventually([&] {
+            long n = -1;
+            watcher_.selectInto("select count(*) from pg_stat_activity where pid = :pid", {Value(pid)}, {&n});
+            return n == 0;
+        });
+    }
     Transaction watcher_;
 };
 
@@ -260,8 +302,6 @@ TEST_F(IdleTest, AListReadingAsTheClerkScrollsHoldsItsOwnConnectionOnlyWhileRows
 // table at once, and the next scroll reads on from where the list stopped, in its order. Its session
 // ended meanwhile (the server's limit on idle sessions), the next scroll reads on from a new one.
 TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
-    const std::chrono::milliseconds pause = openReadPause();
-    setOpenReadPause(std::chrono::milliseconds(200));
     setLockWaitLimit(std::chrono::milliseconds(1000));
     ASSERT_EQ(db().execute("insert into t (k, v) select g, 'x' from generate_series(4, 1500) g"), 0)
         << db().SQLErrText;
@@ -280,32 +320,38 @@ TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
         SCOPED_TRACE(ended ? "its session ended meanwhile" : "its session kept");
         Keys rows;
         long code = 0;
+        // The clerk looks at the first rows for as long as the test looks at the server; then the pause is
+        // past.
+        setOpenReadPause(std::chrono::hours(1));
         auto read = db().openRead("select k, v from t order by k", {}, rows, 5, code);
         ASSERT_TRUE(read) << db().SQLErrText;
         ASSERT_EQ(code, 0) << db().SQLErrText;
         EXPECT_EQ(waitingInTransaction(), 1) << "while the clerk looks at the first rows";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the watch looks every second
-        EXPECT_EQ(waitingInTransaction(), 0) << "past the pause";
+        setOpenReadPause(std::chrono::milliseconds(200));
+        EXPECT_TRUE(eventually([&] { return waitingInTransaction() == 0; })) << "past the pause";
+        long another = 0;
         {
             Transaction other;
             ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+            another = pidOf(other);
             EXPECT_EQ(other.execute("lock table t in access exclusive mode"), 0) << other.SQLErrText;
             EXPECT_EQ(other.rollback(), 0);
             other.disconnect();
         }
         if (ended) {
+            // The other desk's session may still be on its way out; the list's own ends before the next
+            // scroll.
             long n = 0;
-            ASSERT_EQ(
-                watcher_.selectInto("select count(pg_terminate_backend(a.pid)) from pg_stat_activity a "
-                                    "join pg_locks l on l.pid = a.pid where l.locktype = 'advisory' "
-                                    "and l.classid = 1448363074 "
-                                    "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
-                                    "and a.pid <> pg_backend_pid() and a.pid <> :desk",
-                                    {Value(desk)}, {&n}),
-                0)
+            ASSERT_EQ(watcher_.selectInto(
+                          "select count(*) filter (where pg_terminate_backend(a.pid, 60000)) from "
+                          "pg_stat_activity a join pg_locks l on l.pid = a.pid where l.locktype = 'advisory' "
+                          "and l.classid = 1448363074 "
+                          "and l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) "
+                          "and a.pid <> pg_backend_pid() and a.pid <> :desk and a.pid <> :other",
+                          {Value(desk), Value(another)}, {&n}),
+                      0)
                 << watcher_.SQLErrText;
             EXPECT_EQ(n, 1) << "the list's own session";
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         EXPECT_EQ(read->more(LONG_MAX), 1500 - 5) << read->failure();
         EXPECT_TRUE(read->done());
@@ -314,7 +360,6 @@ TEST_F(IdleTest, AListLeftOpenHoldsNoTransactionPastTheClerksPause) {
         EXPECT_EQ(rows.keys, expected);
         EXPECT_EQ(waitingInTransaction(), 0);
     }
-    setOpenReadPause(pause);
 }
 
 // Every way the server refuses a statement or ends a session is told by its meaning in Chinese, the
@@ -449,6 +494,8 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
             // A unit of work that wrote reads in turn: another connection would not see its writes.
             if ((atOnce || asNeeded) && c.trouble == Trouble::IdleInTransaction) continue;
             SCOPED_TRACE(std::string(c.what) + ", " + how);
+            const std::vector<long> before =
+                c.trouble == Trouble::IdleSession ? schemaSessions() : std::vector<long>();
             Transaction desk;
             desk.Database = db().Database;
             if (c.trouble == Trouble::IdleSession) desk.Database += "%20-cidle_session_timeout%3D300";
@@ -490,11 +537,22 @@ TEST_F(IdleTest, AFailedReadIsToldOnceAndLeavesNoTransactionOpen) {
                     }
                 });
             }
+            // The sessions the server's limit ends: the desk's own, inside its unit of work; idle, that one
+            // and the one its reads at once left for the next.
+            std::vector<long> sessions;
+            if (c.trouble == Trouble::IdleInTransaction) sessions.push_back(pidOf(desk));
+            if (c.trouble == Trouble::IdleSession)
+                for (long pid : schemaSessions())
+                    if (std::find(before.begin(), before.end(), pid) == before.end()) sessions.push_back(pid);
             if (c.trouble == Trouble::IdleInTransaction) {
                 ASSERT_EQ(desk.execute("insert into t (k, v) values (10, 'w')"), 0) << desk.SQLErrText;
             }
-            if (c.trouble == Trouble::IdleSession || c.trouble == Trouble::IdleInTransaction)
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+            // The clerk pauses until the server's limit ends them.
+            ASSERT_EQ(sessions.empty(),
+                      c.trouble != Trouble::IdleSession && c.trouble != Trouble::IdleInTransaction);
+            for (long pid : sessions) {
+                ASSERT_TRUE(gone(pid)) << "the server's limit never ended the session";
+            }
             Backend* own = desk.backend();
             long sent = 0;
             own->onSend = [&sent](const Backend::SentStatement&) { ++sent; };
@@ -608,7 +666,8 @@ TEST_F(IdleTest, AUnitOfWorkWhoseSessionTheServerEndedIsToldWhy) {
                       0)
                 << watcher_.SQLErrText;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the clerk pauses
+        // The clerk pauses until the session is ended.
+        ASSERT_TRUE(gone(pid)) << "the server never ended the session";
         std::string v;
         const long rc = c.atCommit ? desk.commit() : desk.selectInto("select v from t where k = 1", {}, {&v});
         EXPECT_EQ(rc, -1);
