@@ -386,6 +386,7 @@ Face documentFace(const QByteArray& key, const QRawFont& raw) {
     auto it = key.isEmpty() ? keptFaces().end() : keptFaces().find(key);
     if (it == keptFaces().end()) return loadFace(raw);
     Face f = it->second;
+    f.raw = raw;  // the tables it still reads, read through this document's font
     f.widths.assign(f.glyphCount, -1);
     f.used.assign(f.glyphCount, 0);
     f.text.assign(f.glyphCount, QString());
@@ -398,6 +399,7 @@ void keepFaces(const std::map<QByteArray, Face*>& faces) {
     kept.clear();
     for (const auto& [key, face] : faces) {
         Face f = *face;
+        f.raw = QRawFont();  // no font kept alive past its document, nor read after the fonts are gone
         f.number = 0;
         f.widths = {};
         f.used = {};
