@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -93,7 +94,8 @@ void Window::arrangeSheets(ArrangeSheets how) {
 
 // While the program's frame is open, a window of its own opens inside the frame's work area on the
 // screen (below the frame's menu and toolbar, above its status bar): centred on it unless it placed
-// itself inside. One larger than that area gets the area's size and its work space scrolls.
+// itself inside. One larger than that area gets the area's size and its work space scrolls; one that
+// scrolls only up and down (or only sideways) is the scroll bar wider (or higher) where the area has room.
 void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiven) {
     if (w->subWindow_ || w->mdi_ || w->type_ == WindowType::Child || !w->top_->isWindow()) return;
     const Window* frame = nullptr;
@@ -119,9 +121,20 @@ void WindowManager::placeOnDesk(Window* w, std::optional<QMargins> decorationGiv
                                           outer.right() - inner.right(), outer.bottom() - inner.bottom()));
     const int extraW = decoration.left() + decoration.right();
     const int extraH = decoration.top() + decoration.bottom();
+    // Its size as designed: placed again once framed, one whose work space scrolls already is bounded
+    // afresh from the whole work space.
     QSize size = w->top_->size();
-    if (size.width() + extraW > area.width() || size.height() + extraH > area.height()) {
+    if (w->scrolled_ && w->top_->centralWidget())
+        size += w->workspace_->size() - w->top_->centralWidget()->size();
+    const bool tooHigh = size.height() + extraH > area.height();
+    const bool tooWide = size.width() + extraW > area.width();
+    if (tooHigh || tooWide) {
         WorkSpace::scroll(w, area.height() - extraH);
+        // The bar of one way takes its breadth from the other: where the area has that room the window
+        // grows by the bar, so that it scrolls only the way it must and no bar covers its edge.
+        const int bar = w->top_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w->top_);
+        if (tooHigh && !tooWide) size.rwidth() += bar;
+        if (tooWide && !tooHigh) size.rheight() += bar;
         size = size.boundedTo(QSize(area.width() - extraW, area.height() - extraH));
         w->top_->setMinimumSize(0, 0);
         if (w->resizable_) {
@@ -165,6 +178,37 @@ void WindowManager::refitOnDesk(Window* w) {
     QTimer::singleShot(0, top, [check] { (*check)(); });
 }
 
+namespace {
+
+bool regaining = false;  // the keyboard is given again to a window activated without it
+
+// A window of its own that the window manager activates while nothing of it holds the keyboard (the focus
+// it was given before it was active lost on the way, as on a busy desktop) gives the keyboard to the
+// control that last had it, else to its first control: what the clerk types then lands in it.
+void regainKeyboardWhenActivated(Window* w) {
+    QWidget* top = w->widget();
+    if (!top || !top->isWindow()) return;
+    Ref<Window> alive(w);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, top, [top, alive](QWindow* now) {
+        if (!now || now != top->windowHandle()) return;
+        // After the toolkit has handed the window's own focus back, which follows the signal.
+        QTimer::singleShot(0, top, [top, alive] {
+            if (!alive.isValid() || !alive->isOpen() || QApplication::activeWindow() != top) return;
+            if (QWidget* f = QApplication::focusWidget(); f && (f == top || top->isAncestorOf(f))) return;
+            QWidget* last = top->focusWidget();
+            if (last && top->isAncestorOf(last) && last->isVisible() && last->isEnabled())
+                last->setFocus(Qt::ActiveWindowFocusReason);
+            else {
+                regaining = true;
+                WindowManager::focusFirstControl(alive.get());
+                regaining = false;
+            }
+        });
+    });
+}
+
+}  // namespace
+
 // The keyboard starts where the clerk types first: on the first control of the window's Tab chain (the
 // chain runs in tab order) that takes input, else on the first control that takes input and a click
 // reaches, or, in a window with nothing to type into, on the first control that can take the keyboard,
@@ -172,6 +216,7 @@ void WindowManager::refitOnDesk(Window* w) {
 // its fields thus still opens in its first field.
 void WindowManager::focusFirstControl(Window* w) {
     QWidget* top = w->top_;
+    if (!regaining) regainKeyboardWhenActivated(w);
     QWidget* f = top->focusWidget();
     if (f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
     QWidget* first = nullptr;

@@ -587,8 +587,8 @@ TEST_F(FeeBillEditor, OpensWithTheKeyboardInTheFirstFieldThatTakesInput) {
     }
 }
 
-// 收费登记 keyed as the clerk keys a line at 1366x768: the fee picked from its list, Enter, Tab on with
-// the standard and the amount paid typed on the way, and on past 欠款余额. The grid scrolls sideways
+// 收费登记 keyed as the clerk keys a line, at every screen size: the fee picked from its list, Enter, Tab on
+// with the standard and the amount paid typed on the way, and on past 欠款余额. The grid scrolls sideways
 // after the keyboard: at every stop the item it is in shows whole in the grid, with its editor holding the
 // keys, so what is typed lands where the clerk sees it. Scrolled away with the grid's own bar, the item
 // takes no typing until the keyboard moves again.

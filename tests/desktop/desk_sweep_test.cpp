@@ -1,11 +1,13 @@
-// Every window of the main menu, opened from the program's frame at 1366x768 under a window manager, as a
-// clerk opens it: its title bar on the screen, every button it shows in view without scrolling, and every
-// control it shows in sight (the widget at its own centre, inside the window or its scrolling part) and in
-// reach of Tab and of a click.
+// Every window of the main menu, opened from the program's frame under a window manager at the office's
+// 1366x768 and at each larger screen the suite names (screen_size.h), as a clerk opens it: its title bar
+// on the screen, every button it shows in view without scrolling, and every control it shows in sight
+// (the widget at its own centre, inside the window or its scrolling part) and in reach of Tab and of a
+// click.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -35,6 +37,7 @@
 #include "platform/platform.h"
 #include "program_on_the_desk.h"
 #include "real_desktop.h"
+#include "screen_size.h"
 #include "str_system.h"
 #include "w_fuwuzongtai.h"
 #include "w_guakao_dengji.h"
@@ -102,6 +105,24 @@ const std::set<std::string> kUnderByTheirDesign = {
     "w_dueroll_print: cb_2: under cb_exit",
 };
 
+// A window too tall for the desk scrolls up and down; where the frame's work area has room for its whole
+// width and the bar beside it, it does not scroll sideways as well, with its right edge under the bar:
+// "" when it does not.
+std::string scrollsSidewaysNeedlessly(const QWidget* top, const QScrollArea* scroll) {
+    if (!scroll || !scroll->widget() || !scroll->horizontalScrollBar()->isVisible()) return {};
+    const QWidget* work = nullptr;
+    for (vt::Window* o : vt::openWindows())
+        if (o->mdiArea() && o->mdiArea()->parentWidget()) work = o->mdiArea()->parentWidget();
+    if (!work) return {};
+    const QRect area =
+        QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(top->screen()->availableGeometry());
+    const int needed = top->frameGeometry().width() - scroll->viewport()->width() + scroll->widget()->width();
+    if (needed > area.width()) return {};
+    return "scrolls sideways by " + std::to_string(scroll->widget()->width() - scroll->viewport()->width()) +
+           " px though the desk has room for its width (" + std::to_string(needed) + " of " +
+           std::to_string(area.width()) + " px)";
+}
+
 // What the clerk misses of a window as it shows: "" when nothing.
 std::string whatIsMissed(vt::Window* w) {
     QWidget* top = w->widget();
@@ -130,6 +151,8 @@ std::string whatIsMissed(vt::Window* w) {
             missed += std::string(missed.empty() ? "" : "; ") + "buttons scrolling with the form:";
             for (const std::string& name : scrolling) missed += " " + name;
         }
+        if (const std::string sideways = scrollsSidewaysNeedlessly(top, scroll); !sideways.empty())
+            missed += std::string(missed.empty() ? "" : "; ") + sideways;
         if (scrolls && top->frameGeometry().top() >= top->geometry().top())
             missed += std::string(missed.empty() ? "" : "; ") + "no title bar";
         else if (!screen.contains(top->frameGeometry()))
@@ -349,9 +372,16 @@ std::string whatTheWorkLeavesOutOfView(vt::Window* w, const std::set<const vt::C
     return missed;
 }
 
+// Whether the window manager shows the window (or the frame a sheet lies in) active, as the clerk sees it
+// before working in it: at a screen with room to spare a window is placed before it is framed, and a
+// click meanwhile lands where its title bar comes.
+bool shownActive(vt::Window* w) {
+    return desk::activeWindow() == desk::xWindow(w->widget()->window());
+}
+
 // Opens every window of the frame's main menu as the frame opens it and runs `look` on each once it
-// shows; closes it (unless `look` did) and what it opened beside itself afterwards. Answers the classes
-// swept.
+// shows active; closes it (unless `look` did) and what it opened beside itself afterwards. Answers the
+// classes swept.
 std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(vt::Window*)>& look) {
     std::set<std::string> swept;
     vt::Menu* menu = frame->menu();
@@ -369,6 +399,7 @@ std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(
             modal = true;
             if (vt::Window* w = vt::openInstance(cls)) {
                 vt::Ref<vt::Window> alive(w);
+                desk::waitUntil([&] { return shownActive(w); }, 5000);
                 look(w);
                 swept.insert(cls);
                 if (alive) vt::Close(w);
@@ -379,6 +410,7 @@ std::set<std::string> sweepMainMenu(vt::Window* frame, const std::function<void(
         if (modal) continue;
         if (vt::Window* w = vt::openInstance(cls)) {
             vt::Ref<vt::Window> alive(w);
+            desk::waitUntil([&] { return shownActive(w); }, 5000);
             look(w);
             swept.insert(cls);
             if (alive) vt::Close(w);
@@ -441,7 +473,13 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
 std::string whereTheKeyboardMisses(vt::Window* w) {
     QWidget* top = w->widget();
     QWidget* first = QApplication::focusWidget();
-    if (!first || !top->isAncestorOf(first)) return "nothing of it has the keyboard";
+    if (!first || !top->isAncestorOf(first)) {
+        const QWidget* active = QApplication::activeWindow();
+        return std::string("nothing of it has the keyboard (the window manager shows ") +
+               (shownActive(w) ? "it" : "another") + " active; the program's active window is " +
+               (active ? "\"" + active->windowTitle().toStdString() + "\"" : std::string("none")) +
+               ", its keyboard in " + (first ? first->metaObject()->className() : "nothing") + ")";
+    }
     const auto item = [](const vt::Control* c) {
         auto* dw = dynamic_cast<const vt::DataWindow*>(c);
         return dw ? dw->getColumnName() : std::string();
@@ -639,9 +677,9 @@ TEST_F(ProgramDesk, TheLoanContractSheetOpensInItsListOfSales) {
     EXPECT_TRUE(w->isOpen()) << "Enter closed the sheet";
 }
 
-// 车主结算保险费 at 1366x768: the payout date and time pickers lie low in the form. Tab from the case's
-// grid, the field before them, reaches each in view, and the moment typed into them is the one the
-// settlement stores, not the time the form opened at.
+// 车主结算保险费 (at 1366x768 taller than the desk): the payout date and time pickers lie low in the form.
+// Tab from the case's grid, the field before them, reaches each in view, and the moment typed into them is
+// the one the settlement stores, not the time the form opened at.
 TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersReachedByTab) {
     for (const char* sql :
          {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
@@ -697,8 +735,8 @@ TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersRe
     EXPECT_EQ(paid.substr(0, 19), "2024-03-05 14:30:00");
 }
 
-// 服务总台 at 1366x768: once a plate loads, by Enter on the one plate holding the typed part and by Enter
-// in the finder among the plates sharing it, the plate box, the vehicle's fields and the status grid's
+// 服务总台, at every screen: once a plate loads, by Enter on the one plate holding the typed part and by
+// Enter in the finder among the plates sharing it, the plate box, the vehicle's fields and the status grid's
 // headings stand in view as the load left the desk, without the wheel.
 TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
@@ -714,7 +752,11 @@ TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     vt::Ref<w_fuwuzongtai> w(vt::openInstance<w_fuwuzongtai>("w_fuwuzongtai"));
     ASSERT_TRUE(w.isValid());
     ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
-    ASSERT_NE(w->widget()->findChild<QScrollArea*>(), nullptr) << "the desk fits the screen: nothing to see";
+    // At the office's screen the desk scrolls; at a larger one it may show whole, and the same must hold.
+    if (vt::test::atTheOfficeScreen()) {
+        ASSERT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
+            << "the desk fits the screen: nothing to see";
+    }
     const auto outOfView = [&] {
         std::string missed;
         for (const vt::Control* c :
@@ -769,9 +811,10 @@ TEST_F(ProgramDesk, TheServiceDeskKeepsTheVehicleItLoadedInView) {
     vt::test::closeDiscarding(w.get());
 }
 
-// 车辆挂靠登记 opened from the frame's menu at 1366x768, a new vehicle keyed as the clerk keys it: Tab from
-// 登记编号 on through the card. Each field the keyboard reaches stands whole in view as it takes the
-// keyboard, the last line's 发动机号 and 保险公司 too, and what is typed into 发动机号 shows there.
+// 车辆挂靠登记 opened from the frame's menu (taller than the desk at 1366x768), a new vehicle keyed as the
+// clerk keys it: Tab from 登记编号 on through the card. Each field the keyboard reaches stands whole in view
+// as it takes the keyboard, the last line's 发动机号 and 保险公司 too, and what is typed into 发动机号 shows
+// there.
 TEST_F(ProgramDesk, TheRegistrationFormShowsEveryFieldWholeAsTabReachesItDownToItsLastLine) {
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
     vt::Window* frame = openFrame();
@@ -784,8 +827,10 @@ TEST_F(ProgramDesk, TheRegistrationFormShowsEveryFieldWholeAsTabReachesItDownToI
         vt::Ref<vt::Window> alive(w);
         EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(w->widget()); }));
         desk::settle(300);
-        EXPECT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
-            << "the form fits the screen: nothing to see";
+        if (vt::test::atTheOfficeScreen()) {
+            EXPECT_NE(w->widget()->findChild<QScrollArea*>(), nullptr)
+                << "the form fits the screen: nothing to see";
+        }
         std::set<std::string> reached;
         std::string missed;
         for (int i = 0; i < 80 && w->focusedControl() == w->dw_1; ++i) {
@@ -829,7 +874,7 @@ const std::set<std::string> kLoadsAVehicle = {
     "w_vazarad_shigu_baoan_add",
 };
 
-// Every window of the main menu with a plate box, at 1366x768: the plate of a registered vehicle typed
+// Every window of the main menu with a plate box, at every screen: the plate of a registered vehicle typed
 // into the box and Enter, as the clerk loads a vehicle. Once the load has run, the plate box and the
 // field the keyboard went to (of a grid higher than the view, its headings and current row) stand whole
 // in view, without the wheel, and so does the first line of the vehicle's card where the window has one:

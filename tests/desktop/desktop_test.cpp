@@ -30,6 +30,7 @@
 #include "real_desktop.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
+#include "screen_size.h"
 #include "str_system.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_doyouknow.h"
@@ -158,7 +159,7 @@ class t_sheet : public vt::Window {
     }
 };
 
-// A form taller than a 768-pixel screen: it opens inside a scroll area.
+// A form taller than the screen, at each size the desk is checked at: it opens inside a scroll area.
 class t_tall : public vt::Window {
   public:
     vt::SingleLineEdit* sle_first;
@@ -166,10 +167,10 @@ class t_tall : public vt::Window {
         setClassName("t_tall");
         setWindowType(vt::WindowType::Popup);
         setTitle("登记");
-        resize(3000, 4000);
+        resize(3000, 8000);
         sle_first = add<vt::SingleLineEdit>("sle_first", {40, 40, 800, 88});
         add<vt::SingleLineEdit>("sle_second", {40, 200, 800, 88});
-        add<vt::CommandButton>("cb_save", {40, 3800, 400, 100})->setText("保存");
+        add<vt::CommandButton>("cb_save", {40, 7800, 400, 100})->setText("保存");
     }
 };
 
@@ -669,7 +670,8 @@ TEST_F(Desktop, AFormInsideAScrollAreaOpensWithTheCaretInItsFirstField) {
     ASSERT_NE(frame, nullptr);
     auto* tall = openOn<t_tall>("t_tall", frame);
     ASSERT_NE(tall, nullptr);
-    ASSERT_LT(tall->widget()->height(), 768) << "the form is not taller than the screen";
+    ASSERT_LT(tall->widget()->height(), vt::test::screenSize().height())
+        << "the form is not taller than the screen";
     desk::type("GK0102");
     EXPECT_EQ(tall->sle_first->text(), "GK0102");
     EXPECT_EQ(tall->focusedControl(), tall->sle_first);

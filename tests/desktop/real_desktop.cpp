@@ -1,5 +1,7 @@
 #include "real_desktop.h"
 
+#include "screen_size.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -125,12 +127,10 @@ class Desk {
                 exists("/tmp/.X11-unix/X" + std::to_string(n)))
                 continue;
             const std::string name = ":" + std::to_string(n);
-            // VANTOREL_DESKTOP_SIZE ("1920x1080") looks at the windows on another screen by hand.
-            const QByteArray size = qEnvironmentVariableIsEmpty("VANTOREL_DESKTOP_SIZE")
-                                        ? QByteArray("1366x768")
-                                        : qgetenv("VANTOREL_DESKTOP_SIZE");
-            server_ = spawn(
-                xvfb, {name, "-screen", "0", size.toStdString() + "x24", "-nolisten", "tcp", "-noreset"});
+            const QSize screen = screenSize();
+            const std::string size =
+                std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+            server_ = spawn(xvfb, {name, "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
             if (server_ <= 0) break;
             for (int i = 0; i < 3000 && !display_; ++i) {
                 if (exited(server_)) {

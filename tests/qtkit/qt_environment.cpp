@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include "screen_size.h"
 #include "test_faces.h"
 #include "window/dialogs.h"
 
@@ -15,14 +17,19 @@ class QtEnvironment : public testing::Environment {
   public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The headless screen is the clerk's: 1366x768 at 96 dots an inch.
+        // The headless screen is the clerk's (screen_size.h) at 96 dots an inch.
         if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            const QSize screen = vt::test::screenSize();
             config_ = QDir::temp().filePath(
                 QStringLiteral("vantorel-screen-%1.json").arg(QCoreApplication::applicationPid()));
             QFile file(config_);
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.write(R"({"screens": [{"name": "clerk", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+                file.write(
+                    QStringLiteral(R"({"screens": [{"name": "clerk", "x": 0, "y": 0, "width": %1,)"
+                                   R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .toUtf8());
             file.close();
             qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config_.toLocal8Bit());
         }
@@ -32,6 +39,11 @@ class QtEnvironment : public testing::Environment {
         static char name[] = "vantorel_test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        // A run at a screen size the platform did not take would check the office's screen for another.
+        if (const QScreen* screen = QGuiApplication::primaryScreen();
+            !screen || screen->geometry().size() != vt::test::screenSize())
+            ADD_FAILURE() << "the screen is not the " << vt::test::screenSize().width() << "x"
+                          << vt::test::screenSize().height() << " the run asks for";
         // A run of a family the machine may lack (one per family of the sweeps) skips without it, unless
         // the faces are required (CI installs them all).
         if (const QString missing = vt::test::testFacesMissing(); !missing.isEmpty()) {
