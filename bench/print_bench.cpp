@@ -2,9 +2,10 @@
 // every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf; BM_PrintPdfQt prints the
 // same pages with Qt's own writer, which BM_PrintPdf must take at most 0.5 of the time of) and showing the
 // first preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
-// The two prints run twice: /0 in the faces the machine gives the grid's texts, /1 in Noto Sans CJK SC, a
-// face of CFF outlines in a collection (its files found as the tests find them, chinese_faces.h; the run
-// is skipped without them).
+// The two prints run once for each face: /0 in the faces the machine gives the grid's texts, /1 in Noto
+// Sans CJK SC and /2 in Noto Serif CJK SC (faces of CFF outlines in a collection, with kerning and
+// contextual forms), /3 in WenQuanYi Micro Hei (TrueType outlines, shaped glyph after glyph); the families'
+// files are found as the tests find them (chinese_faces.h) and a run is skipped without them.
 //
 // Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
 // layout went to show the first preview page).
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -57,19 +59,29 @@ compute(band=summary name=c_total expression="sum(amount for all)" x="310" y="2"
 compute(band=footer name=c_page expression="'第 ' + page() + ' 页'" x="0" y="2" width="200" height="20" )
 )dw";
 
-// The grid with its 10,000 rows, built once: in the machine's faces (`face` 0) or in Noto Sans CJK SC (1;
-// null when its files are missing).
+// The families of the runs after the machine's own faces.
+constexpr const char* kFaces[] = {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Micro Hei"};
+constexpr int kFaceRuns = 1 + int(std::size(kFaces));
+
+const vt::test::ChineseFamily* family(const char* name) {
+    for (const vt::test::ChineseFamily& f : vt::test::chineseFamilies())
+        if (f.family == name) return &f;
+    return nullptr;
+}
+
+// The grid with its 10,000 rows, built once: in the machine's faces (`face` 0) or in kFaces[face - 1]
+// (null when its files are missing).
 vt::dw::DataStore* grid(int face = 0) {
-    static std::unique_ptr<vt::dw::DataStore> stores[2];
-    static bool built[2] = {false, false};
+    static std::unique_ptr<vt::dw::DataStore> stores[kFaceRuns];
+    static bool built[kFaceRuns] = {};
     if (built[face]) return stores[face].get();
     built[face] = true;
     ensureApplication();
     std::string definition = kGrid;
-    if (face == 1) {
-        const vt::test::ChineseFamily& noto = vt::test::chineseFamilies().front();
-        if (!vt::test::addChineseFamily(noto).empty()) return nullptr;
-        const std::string with = "height=\"20\" font.face=\"" + noto.family + "\"";
+    if (face > 0) {
+        const vt::test::ChineseFamily* named = family(kFaces[face - 1]);
+        if (!named || !vt::test::addChineseFamily(*named).empty()) return nullptr;
+        const std::string with = "height=\"20\" font.face=\"" + named->family + "\"";
         for (size_t at = definition.find("height=\"20\""); at != std::string::npos;
              at = definition.find("height=\"20\"", at + with.size()))
             definition.replace(at, 11, with);
@@ -114,7 +126,7 @@ BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 void BM_PrintPdf(benchmark::State& state) {
     vt::dw::DataStore* store = grid(int(state.range(0)));
     if (!store) {
-        state.SkipWithError("Noto Sans CJK SC is not installed");
+        state.SkipWithError((std::string(kFaces[state.range(0) - 1]) + " is not installed").c_str());
         return;
     }
     vt::dw::DataStore& ds = *store;
@@ -137,13 +149,13 @@ void BM_PrintPdf(benchmark::State& state) {
     ds.modify("DataWindow.Print.Filename=''");
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_PrintPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)->DenseRange(0, kFaceRuns - 1)->Unit(benchmark::kMillisecond);
 
 // The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.5 of its time.
 void BM_PrintPdfQt(benchmark::State& state) {
     vt::dw::DataStore* store = grid(int(state.range(0)));
     if (!store) {
-        state.SkipWithError("Noto Sans CJK SC is not installed");
+        state.SkipWithError((std::string(kFaces[state.range(0) - 1]) + " is not installed").c_str());
         return;
     }
     vt::dw::DataStore& ds = *store;
@@ -156,7 +168,7 @@ void BM_PrintPdfQt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_PrintPdfQt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdfQt)->DenseRange(0, kFaceRuns - 1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPreviewPage(benchmark::State& state) {
     vt::dw::DataStore& ds = *grid();

@@ -17,8 +17,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "dwrender/face_shaper.h"
 #include "dwrender/fitted_line.h"
 #include "dwrender/glyphs.h"
+#include "dwrender/shaped_line.h"
 #include "platform/platform.h"
 #include "text/invariant.h"
 #include "text/text.h"
@@ -62,15 +64,6 @@ int qtAlignment(int a) {
             return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
-
-// A text shaped on one line: its glyph runs, placed from the line's top-left corner, and its measures.
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    qreal width = 0;    // of the ink: what must fit the field
-    qreal advance = 0;  // to the pen's end: what the alignment places
-    qreal ascent = 0;
-    qreal descent = 0;
-};
 
 // Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
 // and device.
@@ -118,48 +111,6 @@ bool onlyOptionalFeatures(const QByteArray& table) {
     return true;
 }
 
-// Whether a character is one that shaping leaves as its own glyph at its advance in such a face: a
-// left-to-right letter, digit, blank or sign of the Latin and Han scripts or of no script, not a mark,
-// control, format character or surrogate, and not the fraction slash (that forms fractions).
-bool plainCharacter(QChar c) {
-    if (c.isSurrogate() || c.unicode() == 0x2044) return false;
-    switch (c.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Han:
-            break;
-        default:
-            return false;
-    }
-    switch (c.category()) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            break;
-    }
-    switch (c.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Shapes the plain texts of one font without the text engine: each character's glyph from the character
 // map of the font's first face (the face the text engine takes for every character it holds), placed at
 // the advances before it, measured as a laid-out line measures. It serves only a face with nothing that
@@ -184,15 +135,17 @@ class PlainShaper {
     bool shape(const QString& text, ShapedLine& out) const {
         return trials_ == 0 && shapePlain(text, out, rounded_);
     }
+    // Whether the font is one this shaper does not serve.
+    bool refused() const { return trials_ < 0; }
     // Compares a text laid out by the text engine with this shaper's result while the font is on trial; a
     // difference turns the shaper off for the font.
     void trial(const QString& text, const ShapedLine& laidOut) {
         if (trials_ <= 0) return;
         ShapedLine mine;
         if (!shapePlain(text, mine, rounded_)) return;
-        if (!same(mine, laidOut)) {
+        if (!sameShaping(mine, laidOut)) {
             // A face without sub-pixel positions lays its advances out rounded to whole pixels.
-            if (rounded_ || !shapePlain(text, mine, true) || !same(mine, laidOut)) {
+            if (rounded_ || !shapePlain(text, mine, true) || !sameShaping(mine, laidOut)) {
                 trials_ = -1;
                 return;
             }
@@ -238,15 +191,6 @@ class PlainShaper {
         return true;
     }
 
-    // The same glyphs of the same face at the same places, and the same measures.
-    static bool same(const ShapedLine& a, const ShapedLine& b) {
-        return a.width == b.width && a.advance == b.advance && a.ascent == b.ascent &&
-               a.descent == b.descent && a.runs.size() == 1 && b.runs.size() == 1 &&
-               a.runs[0].rawFont() == b.runs[0].rawFont() &&
-               a.runs[0].glyphIndexes() == b.runs[0].glyphIndexes() &&
-               a.runs[0].positions() == b.runs[0].positions();
-    }
-
     QRawFont face_;
     QFontMetricsF metrics_;
     int trials_ = -1;  // > 0 on trial, 0 serving, -1 off for the font
@@ -256,7 +200,9 @@ class PlainShaper {
 }  // namespace
 
 // Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
-// and names page after page, and each is shaped once a job. Bounded: emptied when full.
+// and names page after page, and each is shaped once a job. Bounded: when full, what it holds becomes the
+// older half and a text found there moves back, so the texts a report keeps repeating stay however many
+// others pass once; what the older half still holds at the next turn is dropped.
 class LineCache {
   public:
     const ShapedLine& line(const QPainter& p, const QString& text) {
@@ -265,26 +211,45 @@ class LineCache {
         auto it = lines.find(text);
         if (it != lines.end()) return it->second;
         if (++size_ > kMaxLines) {
-            for (auto& f : fonts_) f->lines.clear();
+            for (auto& each : fonts_) {
+                each->older = std::move(each->lines);
+                each->lines = Lines();
+                // Sparse buckets: most look-ups of a report's texts miss, and a miss walks its bucket.
+                each->lines.max_load_factor(0.5f);
+                each->lines.reserve(each->older.size());
+            }
             size_ = 1;
         }
+        if (auto old = f.older.find(text); old != f.older.end())
+            return lines.insert(f.older.extract(old)).position->second;
         ShapedLine shaped;
-        if (!f.plain.shape(text, shaped)) {
+        // A face the glyph-after-glyph shaper refuses is shaped with its features.
+        const bool featured = f.plain.refused();
+        if (!f.plain.shape(text, shaped) && !(featured && f.featured.shape(text, shaped))) {
             QTextLayout layout(text, p.font(), p.device());
             layOutLine(layout);
             shaped = shapedLine(layout, true);
             f.plain.trial(text, shaped);
+            if (featured) f.featured.trial(text, shaped);
         }
         return lines.emplace(text, std::move(shaped)).first->second;
     }
 
   private:
     static constexpr size_t kMaxLines = 4096;
+    // Not declared noexcept, so the table keeps each text's hash beside it: a look-up then compares
+    // hashes along its bucket instead of hashing every text it passes again.
+    struct TextHash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    using Lines = std::unordered_map<QString, ShapedLine, TextHash>;
     struct FontLines {
         QFont font;
         int dpi = 0;
         PlainShaper plain;
-        std::unordered_map<QString, ShapedLine> lines;
+        FaceShaper featured;
+        Lines lines;
+        Lines older;
     };
     // The painter keeps its font object from field to field of one font, so the first comparison is
     // usually of the same object.
@@ -293,7 +258,9 @@ class LineCache {
         const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
         for (auto& f : fonts_)
             if (f->dpi == dpi && f->font == font) return *f;
-        fonts_.push_back(std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), {}}));
+        fonts_.push_back(
+            std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}, {}}));
+        fonts_.back()->lines.max_load_factor(0.5f);
         return *fonts_.back();
     }
     std::vector<std::unique_ptr<FontLines>> fonts_;
@@ -376,6 +343,7 @@ class TextBatch {
             from = to;
         }
     }
+    static constexpr qsizetype kGlyphsABand = 128;
     struct Gathered {
         QRawFont font;
         QColor color;
@@ -385,7 +353,10 @@ class TextBatch {
     Gathered& gathered(const QRawFont& font, const QColor& color) {
         for (Gathered& g : gathered_)
             if (g.color == color && g.font == font) return g;
-        return gathered_.emplace_back(Gathered{font, color, {}, {}});
+        Gathered& g = gathered_.emplace_back(Gathered{font, color, {}, {}});
+        g.glyphs.reserve(kGlyphsABand);  // a band's line of fields, without growing it glyph by glyph
+        g.positions.reserve(kGlyphsABand);
+        return g;
     }
     std::vector<Gathered> gathered_;
 };

@@ -244,21 +244,35 @@ struct Face {
     int unitsPerEm = 1000;
     unsigned glyphCount = 0, metricCount = 0;
     bool boldFace = false, italicFace = false, fixedPitch = false;
-    std::vector<int> widths;    // per glyph id, thousandths of the em; -1 not yet read
-    std::vector<uint8_t> used;  // per glyph id
-    std::vector<QString> text;  // per glyph id: the characters it stands for
+    std::vector<double> widths;  // per glyph id, thousandths of the em; -1 not yet read
+    std::vector<uint8_t> used;   // per glyph id
+    std::vector<QString> text;   // per glyph id: the characters it stands for
+    // The face's tables as the font file the subsetter reads, made at the first subset and shared by
+    // every copy of the face (see keptFaces); a CFF face's `cff` is a view into it.
+    std::shared_ptr<QByteArray> file = std::make_shared<QByteArray>();
 
     qsizetype glyphOffset(unsigned g) const {
         return u16(head, 50) == 0 ? qsizetype(u16(loca, g * 2)) * 2 : qsizetype(u32(loca, g * 4));
     }
-    int width(unsigned g) {
+    double width(unsigned g) {
         if (g >= widths.size()) return 0;
-        int& w = widths[g];
+        double& w = widths[g];
         if (w < 0) {
             const unsigned m = std::min(g, metricCount ? metricCount - 1 : 0);
-            w = int(std::lround(u16(hmtx, m * 4) * 1000.0 / unitsPerEm));
+            w = std::round(u16(hmtx, m * 4) * 1000.0 / unitsPerEm);
         }
         return w;
+    }
+    // Takes a glyph's width, the first time it is drawn, from the advance layout gives it in `raw`'s
+    // size: shaped advances are not whole thousandths of the em, and a glyph drawn at its width then
+    // needs no move of the pen to stand where layout put it (kerning aside). Drawn in other sizes, a
+    // glyph may stand a fraction of a pixel off its width and the text moves the pen.
+    void takeWidth(unsigned g, const QRawFont& raw) {
+        if (g >= widths.size() || widths[g] >= 0) return;
+        const QList<QPointF> advance = raw.advancesForGlyphIndexes(QList<quint32>{g});
+        const double size = raw.pixelSize();
+        // Kept as the file writes it (four places), so the pen here moves as the reader's does.
+        if (advance.size() == 1 && size > 0) widths[g] = std::round(advance[0].x() / size * 1e7) / 1e4;
     }
     // The code a glyph is shown by in the page's text (Identity-H: the code is the CID). A TrueType
     // subset and a CFF font keyed by names keep their glyph ids; a CFF font keyed by CIDs is shown by the
@@ -309,6 +323,9 @@ bool readCff(Face& f) {
     return true;
 }
 
+QByteArray fontFile(uint32_t version,
+                    std::initializer_list<std::pair<const char*, const QByteArray*>> tables);
+
 Face loadFace(const QRawFont& raw) {
     Face f;
     f.raw = raw;
@@ -339,13 +356,56 @@ Face loadFace(const QRawFont& raw) {
         if (metrics && f.loca.size() >= locaNeeded && f.glyphOffset(f.glyphCount) <= f.glyf.size())
             f.outlines = Outlines::TrueType;
     } else if (metrics) {
-        f.cff = raw.fontTable("CFF ");
-        if (readCff(f)) f.outlines = Outlines::Cff;
+        // The CFF table (megabytes for a Chinese face) is held once, inside the subsetter's file.
+        const QByteArray cff = raw.fontTable("CFF ");
+        if (!cff.isEmpty()) {
+            *f.file = fontFile(
+                0x4F54544F,  // 'OTTO'
+                {{"CFF ", &cff}, {"head", &f.head}, {"hhea", &f.hhea}, {"hmtx", &f.hmtx}, {"maxp", &f.maxp}});
+            // The CFF table comes first in the file, after its directory of five tables.
+            f.cff = QByteArray::fromRawData(f.file->constData() + 12 + 5 * 16, cff.size());
+            if (readCff(f)) f.outlines = Outlines::Cff;
+        }
     }
     f.widths.assign(f.glyphCount, -1);
     f.used.assign(f.glyphCount, 0);
     f.text.resize(f.glyphCount);
     return f;
+}
+
+// The faces of the last document written, by their key (FontUse), without what a document marks in them:
+// the next document in the same faces takes their tables from here instead of reading them again (a
+// Chinese face's outlines are megabytes). Never destroyed: the process's end may come after the fonts'.
+std::map<QByteArray, Face>& keptFaces() {
+    static auto* kept = new std::map<QByteArray, Face>();
+    return *kept;
+}
+
+// A face for a new document: a copy of the kept one of `key` with nothing marked yet, or read from `raw`.
+Face documentFace(const QByteArray& key, const QRawFont& raw) {
+    auto it = key.isEmpty() ? keptFaces().end() : keptFaces().find(key);
+    if (it == keptFaces().end()) return loadFace(raw);
+    Face f = it->second;
+    f.raw = raw;  // the tables it still reads, read through this document's font
+    f.widths.assign(f.glyphCount, -1);
+    f.used.assign(f.glyphCount, 0);
+    f.text.assign(f.glyphCount, QString());
+    return f;
+}
+
+// Keeps the faces of a document written for the next one.
+void keepFaces(const std::map<QByteArray, Face*>& faces) {
+    std::map<QByteArray, Face>& kept = keptFaces();
+    kept.clear();
+    for (const auto& [key, face] : faces) {
+        Face f = *face;
+        f.raw = QRawFont();  // no font kept alive past its document, nor read after the fonts are gone
+        f.number = 0;
+        f.widths = {};
+        f.used = {};
+        f.text = {};
+        kept.emplace(key, std::move(f));
+    }
 }
 
 // The face's PostScript name (name id 6), as PDF names may hold it.
@@ -630,12 +690,8 @@ QByteArray fontFile(uint32_t version,
 // the subsetter refuses is embedded whole.
 QByteArray subset(const Face& f) {
     const bool cff = f.outlines == Outlines::Cff;
-    QByteArray file;
-    if (cff) {
-        file = fontFile(
-            0x4F54544F,  // 'OTTO'
-            {{"CFF ", &f.cff}, {"head", &f.head}, {"hhea", &f.hhea}, {"hmtx", &f.hmtx}, {"maxp", &f.maxp}});
-    } else {
+    QByteArray& file = *f.file;
+    if (file.isEmpty() && !cff) {
         const QByteArray cvt = f.raw.fontTable("cvt "), fpgm = f.raw.fontTable("fpgm"),
                          prep = f.raw.fontTable("prep");
         file = fontFile(0x00010000, {{"cvt ", &cvt},
@@ -759,6 +815,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         if (!open_) return true;
         finishPage();
         writeFonts();
+        keepFaces(faceOf_);
         writeTail();
         open_ = false;
         // The last bytes are flushed here, where a failure shows: the commit would not tell it.
@@ -1206,7 +1263,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             it = faceOf_.find(key);
         }
         if (it == faceOf_.end()) {
-            faces_.push_back(std::make_unique<Face>(loadFace(raw)));
+            faces_.push_back(std::make_unique<Face>(documentFace(key, raw)));
             faces_.back()->number = int(faces_.size()) - 1;
             use->face = faces_.back().get();
             if (!head.isEmpty()) faceOf_.emplace(key, use->face);
@@ -1266,7 +1323,10 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
             for (qsizetype i = 0; i < n; ++i) {
                 const unsigned g = glyphs[i];
                 if (g >= face.glyphCount) continue;
-                face.used[g] = 1;
+                if (!face.used[g]) {
+                    face.used[g] = 1;
+                    face.takeWidth(g, raw);
+                }
                 const QPointF d = t.map(positions[i] + at);
                 if (!open || d.y() != lineY) {
                     if (open) page_ += ">]TJ\n";
@@ -1423,7 +1483,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
                 o += " [";
                 size_t k = i;
                 do {
-                    putInt(o, f.width(drawn[k].second));
+                    putNumber(o, f.width(drawn[k].second));
                     o += ' ';
                     ++k;
                 } while (k < drawn.size() && drawn[k].first == drawn[k - 1].first + 1);

@@ -1,0 +1,72 @@
+// A text shaped on one line, as the renderer keeps it for a print job, and the characters that the
+// renderer's own shapers take (renderer.cpp's glyph-after-glyph shaper, face_shaper.h's shaper with the
+// face's features): what both must agree on with the text engine.
+#pragma once
+
+#include <QChar>
+#include <QGlyphRun>
+#include <QList>
+
+namespace vt::dw {
+
+// A text shaped on one line: its glyph runs, placed from the line's top-left corner, and its measures.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    qreal width = 0;    // of the ink: what must fit the field
+    qreal advance = 0;  // to the pen's end: what the alignment places
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
+// The same glyphs of the same face at the same places in one run, and the same measures.
+inline bool sameShaping(const ShapedLine& a, const ShapedLine& b) {
+    return a.width == b.width && a.advance == b.advance && a.ascent == b.ascent && a.descent == b.descent &&
+           a.runs.size() == 1 && b.runs.size() == 1 && a.runs[0].rawFont() == b.runs[0].rawFont() &&
+           a.runs[0].glyphIndexes() == b.runs[0].glyphIndexes() &&
+           a.runs[0].positions() == b.runs[0].positions();
+}
+
+// Whether a character is one the renderer's shapers take: a left-to-right letter, digit, blank or sign
+// of the Latin and Han scripts or of no script, not a mark, control, format character or surrogate (a
+// text of these is one left-to-right run, split only where the script changes), and not the fraction
+// slash (that forms fractions).
+inline bool plainCharacter(QChar c) {
+    if (c.isSurrogate() || c.unicode() == 0x2044) return false;
+    switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Han:
+            break;
+        default:
+            return false;
+    }
+    switch (c.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+    }
+    switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vt::dw
