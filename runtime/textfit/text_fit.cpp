@@ -111,8 +111,10 @@ int roomAbove(const QFont& font, QPaintDevice* device) {
     return std::max(0, int(std::floor(line.ascent + line.ink.top())));
 }
 
-Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
-               QPaintDevice* device) {
+namespace {
+
+Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
+                   QPaintDevice* device) {
     QFont font = design;
     Line line = measure(font, text, device);
     const auto centredTop = [&] { return (box.height() - line.ascent - line.descent) / 2; };
@@ -157,10 +159,30 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
     }
     // Too wide at every size: cut at the side, at the size its height takes. Too high at every size: as
     // the design has it.
-    if (across == Across::Counts) return fitLine(design, text, box, place, Across::Clipped, device);
+    if (across == Across::Counts) return fitMeasured(design, text, box, place, Across::Clipped, device);
     font = design;
     line = measure(font, text, device);
     return start();
+}
+
+}  // namespace
+
+// A fit is measured by laying the text out at each size it tries: a report repeats its headings, labels
+// and many of its values on every page, so the fits are kept for each font, text, box and resolution.
+Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
+               QPaintDevice* device) {
+    thread_local std::unordered_map<QString, Fitted> fits;
+    QString key = design.key();
+    key += u'\x1f';
+    key += text;
+    key += u'\x1f';
+    key += QString::number(box.width()) + u'x' + QString::number(box.height()) + u'/' +
+           QString::number(int(place)) + QString::number(int(across)) + u'@' +
+           QString::number(device ? device->logicalDpiX() : 0) + u',' +
+           QString::number(device ? device->logicalDpiY() : 0);
+    if (auto it = fits.find(key); it != fits.end()) return it->second;
+    if (fits.size() > 4096) fits.clear();
+    return fits.emplace(std::move(key), fitMeasured(design, text, box, place, across, device)).first->second;
 }
 
 }  // namespace vt::textfit
