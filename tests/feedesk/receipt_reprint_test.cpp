@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "chinese_faces.h"
 #include "clerk_keys.h"
 #include "f_num2rmb.h"
 #include "golden_page.h"
@@ -247,7 +249,10 @@ TEST_F(ReceiptReprint, AReceiptVoidedAfterItWasShownDoesNotPrintAsValid) {
 }
 
 // The receipt page as printed, against golden/receipt_page.txt; VANTOREL_UPDATE_GOLDEN=1 writes it anew.
+// Its item lines are drawn in a fixed-pitch Chinese face (宋体's): the test brings one of its own.
 TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
+    const std::string why = vt::test::addChineseFamily(*vt::test::chineseFamily("WenQuanYi Zen Hei"));
+    ASSERT_EQ(why, "");
     reprint([&](w_shoukuan_print& w) {
         enter(w, "5");
         const vt::dw::Pagination& pages = w.dw_fapiao->pages();
@@ -258,11 +263,12 @@ TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
             vt::test::expectGoldenPage(page, QStringLiteral(FEEDESK_GOLDEN_DIR "/receipt_page.txt")));
 
         // The item lines line up only where a Chinese character is as wide as two Latin ones.
-        const QString face = QString::fromStdString(w.dw_fapiao->describe("beizhu.font.face"));
-        const QFontMetricsF metrics{QFont(face)};
+        const vt::dw::Renderer& renderer = w.dw_fapiao->renderer();
+        const QFont font = renderer.font(*renderer.object("beizhu"), 1);
+        const QFontMetricsF metrics(font);
         EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("管理费")),
                          metrics.horizontalAdvance(QStringLiteral("abcdef")))
-            << face.toStdString();
+            << QFontInfo(font).family().toStdString();
         screenshot(w);
     });
 }

@@ -532,7 +532,7 @@ TEST_F(PrintTool, PrintsTheChosenColumnsWithTitlesAndRowNumbers) {
     const std::string today = vt::String(Value(vt::Today()), "yyyy年mm月dd日");
     EXPECT_EQ(
         vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 600); }),
-        "挂靠登记报表|按挂靠日期|序号|车牌号|数量|双倍|1|苏|A12345|3|1|6|2|苏|B67890|5|1|10|8|制表日期：" +
+        "挂靠登记报表|按挂靠日期|序号|车牌号|数量|双倍|1|苏A12345|3|1|6|2|苏B67890|5|1|10|8|制表日期：" +
             today + "|第 1 页 共 1页");
 
     const QByteArray folder = qgetenv("VANTOREL_SCREENSHOT");

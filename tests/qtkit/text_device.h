@@ -18,6 +18,7 @@ namespace vt::test {
 struct TextItem {
     std::string text;
     QPointF at;
+    qreal width = 0;  // of the pen's advance
 };
 
 class TextEngine : public QPaintEngine {
@@ -30,7 +31,9 @@ class TextEngine : public QPaintEngine {
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
-        items.push_back({ti.text().toStdString(), painter()->combinedTransform().map(p)});
+        const QTransform& t = painter()->combinedTransform();
+        items.push_back(
+            {ti.text().toStdString(), t.map(p), t.map(QLineF(p, p + QPointF(ti.width(), 0))).dx()});
     }
     Type type() const override { return QPaintEngine::User; }
     std::vector<TextItem> items;
@@ -76,20 +79,46 @@ class TextDevice : public QPaintDevice {
     int height_;
 };
 
-// Paints with `paint` on a width x height text device and answers the texts drawn, top to bottom then left
-// to right, joined by "|".
+// The texts drawn, as lines read top to bottom, each left to right. A text stands on the line of the texts
+// whose baselines lie within a few pixels of the line's first: a text placed or drawn smaller to show whole
+// in its box moves by a pixel or two in some faces, and stays on its line. A text drawn in several faces
+// comes as a run for each: a run that starts where the one before it on its line ends is read with it.
+inline std::vector<std::vector<std::string>> readingLines(std::vector<TextItem> items) {
+    constexpr double kSameLine = 4;  // pixels; the lines of a page stand a font's height apart
+    constexpr double kSameText = 0.5;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TextItem& a, const TextItem& b) { return a.at.y() < b.at.y(); });
+    std::vector<std::vector<std::string>> lines;
+    for (size_t from = 0; from < items.size();) {
+        size_t to = from;
+        while (to < items.size() && items[to].at.y() - items[from].at.y() <= kSameLine) ++to;
+        std::stable_sort(items.begin() + long(from), items.begin() + long(to),
+                         [](const TextItem& a, const TextItem& b) { return a.at.x() < b.at.x(); });
+        std::vector<std::string>& line = lines.emplace_back();
+        for (size_t i = from; i < to; ++i) {
+            const bool joined = i > from && std::abs(items[i].at.x() -
+                                                     (items[i - 1].at.x() + items[i - 1].width)) <= kSameText;
+            if (joined)
+                line.back() += items[i].text;
+            else
+                line.push_back(items[i].text);
+        }
+        from = to;
+    }
+    return lines;
+}
+
+// Paints with `paint` on a width x height text device and answers the texts drawn, line by line in reading
+// order (readingLines), joined by "|".
 inline std::string drawnText(int width, int height, const std::function<void(QPainter&)>& paint) {
     TextDevice dev(width, height);
     {
         QPainter p(&dev);
         paint(p);
     }
-    std::vector<TextItem> items = dev.engine.items;
-    std::stable_sort(items.begin(), items.end(), [](const TextItem& a, const TextItem& b) {
-        return std::lround(a.at.y()) != std::lround(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
     std::string out;
-    for (const TextItem& i : items) out += (out.empty() ? "" : "|") + i.text;
+    for (const std::vector<std::string>& line : readingLines(dev.engine.items))
+        for (const std::string& text : line) out += (out.empty() ? "" : "|") + text;
     return out;
 }
 

@@ -172,20 +172,18 @@ class ReportTest : public ProgramWindowTest {
         vt::test::pressEnter();
     }
 
-    // The texts of page n of a printed report, one printed line per text line, left to right, joined by
-    // " | ": how the reference pages in golden/ are kept.
+    // The texts of page n of a printed report, one printed line per text line (readingLines), left to right,
+    // joined by " | ": how the reference pages in golden/ are kept.
     static std::string pageLines(DataWindow& report, long n) {
         TextDevice device(4000, 6000);
         {
             QPainter p(&device);
             report.pages().paintPage(p, n, QPoint(0, 0), 4000);
         }
-        std::map<long, std::map<double, std::string>> lines;
-        for (const TextItem& t : device.engine.items) lines[std::lround(t.at.y())][t.at.x()] = t.text;
         std::string out;
-        for (const auto& [y, texts] : lines) {
+        for (const std::vector<std::string>& texts : readingLines(device.engine.items)) {
             std::string line;
-            for (const auto& [x, text] : texts) line += (line.empty() ? "" : " | ") + text;
+            for (const std::string& text : texts) line += (line.empty() ? "" : " | ") + text;
             out += line + "\n";
         }
         return out;
