@@ -1160,27 +1160,29 @@ void Renderer::strokeGridLines(QPainter& p, const std::vector<QLine>& lines) {
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint origin,
                            const PaintOptions& options, TextBatch* texts) const {
+    // Every field of every row passes the comparisons of its kind: as views, each compares lengths first.
+    const std::string_view kind = o.kind, style = o.editStyle;
     QRect r = o.rect.translated(origin);
     if (o.growsToText) r.setHeight(reportHeight(o, row));
     const QColor fg = options.selected ? QColor(Qt::white) : colorFromLong(evalLong(o.color, row, 0));
     // Only the one-line texts of text, column and computed fields are gathered; anything else may cover
     // what was gathered before it, which is drawn first.
-    const bool plainText = (o.kind == "text" || o.kind == "compute" || o.kind == "column") && !o.picture &&
-                           o.editStyle != "checkbox" && o.editStyle != "radiobuttons";
+    const bool plainText = (kind == "text" || kind == "compute" || kind == "column") && !o.picture &&
+                           style != "checkbox" && style != "radiobuttons";
     if (texts && !plainText) texts->flush(p);
 
-    if (o.kind == "line") {
+    if (kind == "line") {
         p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
         p.drawLine(o.p1 + origin, o.p2 + origin);
         return;
     }
-    if (o.kind == "rectangle" || o.kind == "roundrectangle" || o.kind == "ellipse") {
+    if (kind == "rectangle" || kind == "roundrectangle" || kind == "ellipse") {
         const QColor brush = colorFromLong(evalLong(o.brushColor, row, kTransparent));
         p.setPen(QPen(colorFromLong(evalLong(o.penColor, row, 0)), 1));
         p.setBrush(brush.alpha() > 0 ? QBrush(brush) : Qt::NoBrush);
-        if (o.kind == "ellipse") {
+        if (kind == "ellipse") {
             p.drawEllipse(r);
-        } else if (o.kind == "roundrectangle") {
+        } else if (kind == "roundrectangle") {
             p.drawRoundedRect(r, 6, 6);
         } else {
             p.drawRect(r);
@@ -1188,13 +1190,13 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         p.setBrush(Qt::NoBrush);
         return;
     }
-    if (o.kind == "bitmap") {
+    if (kind == "bitmap") {
         const QPixmap pm =
             pixmapFromName(evalText(o.text.present ? o.text : DynamicProperty{o.fileName, {}, true}, row));
         if (!pm.isNull()) p.drawPixmap(r, pm);
         return;
     }
-    if (o.kind == "report") {
+    if (kind == "report") {
         paintReport(p, o, row, r);
         return;
     }
@@ -1210,7 +1212,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     // A new font costs the painter a look-up of its faces: the font of the object before is kept.
     if (const QFont f = font(o, row); p.font() != f) p.setFont(f);
 
-    if (o.kind == "button") {
+    if (kind == "button") {
         p.setPen(QColor(160, 160, 160));
         p.setBrush(colorFromLong(kButtonFace));
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -1223,7 +1225,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
             drawOneLine(p, r, 2, caption, true, textfit::Across::Counts, nullptr, nullptr);
         return;
     }
-    if (o.kind == "groupbox") {
+    if (kind == "groupbox") {
         p.setPen(QColor(160, 160, 160));
         p.drawRect(r.adjusted(0, 6, -1, -1));
         p.setPen(fg);
@@ -1236,9 +1238,9 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     }
 
     p.setPen(fg);
-    if (o.kind == "column" && o.picture) {
+    if (kind == "column" && o.picture) {
         paintPicture(p, o, row, r);
-    } else if (o.kind == "column" && o.editStyle == "checkbox") {
+    } else if (kind == "column" && style == "checkbox") {
         const bool on =
             row >= 1 && row <= model_.heldRowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
         const int side = std::min(r.height() - 2, p.fontMetrics().height());
@@ -1250,7 +1252,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         }
         p.drawText(r.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromStdString(o.checkText));
-    } else if (o.kind == "column" && o.editStyle == "radiobuttons") {
+    } else if (kind == "column" && style == "radiobuttons") {
         // One button per code-table entry, laid out in `radioColumns` columns.
         const Value v = row >= 1 && row <= model_.heldRowCount() ? model_.getItem(row, o.column) : Value();
         int index = 0;
@@ -1274,7 +1276,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         }
     } else {
         std::string text;
-        if (!(o.kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
+        if (!(kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
         drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), across(o), lines_.get(),
                       texts);
     }

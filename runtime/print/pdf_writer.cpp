@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -814,6 +815,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
     bool end() override {
         if (!open_) return true;
         finishPage();
+        writePacked();
         writeFonts();
         keepFaces(faceOf_);
         writeTail();
@@ -974,7 +976,13 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
         clipOn_ = false;
         reserve_ = std::max(reserve_, page_.size());
         const int contents = object();
-        writeObject(contents, streamObject(page_, Z_BEST_SPEED));
+        // A page's stream is compressed beside the drawing of the next one, and written when that one ends:
+        // the cross-reference table finds an object wherever it stands.
+        writePacked();
+        packing_ = std::async(std::launch::async,
+                              [data = std::move(page_)] { return streamObject(data, Z_BEST_SPEED); });
+        packedObject_ = contents;
+        page_ = std::string();
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         putInt(pg, pageWidth_);
@@ -1406,6 +1414,13 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
 
     // ---- objects ----
 
+    // Writes the page stream compressed beside the drawing, when there is one.
+    void writePacked() {
+        if (!packing_.valid()) return;
+        writeObject(packedObject_, packing_.get());
+        packedObject_ = 0;
+    }
+
     int object() {
         offsets_.push_back(0);
         return int(offsets_.size()) - 1;
@@ -1598,6 +1613,8 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget {
 
     std::string page_;
     size_t reserve_ = 0;
+    std::future<std::string> packing_;  // the last page's stream, compressed while the next is drawn
+    int packedObject_ = 0;
     int pageWidth_ = 0, pageHeight_ = 0;
     bool inText_ = false, clipOn_ = false;
     QRectF clip_;
@@ -1629,12 +1646,12 @@ QPaintEngine* PdfDevice::paintEngine() const {
 }
 
 int PdfDevice::metric(PaintDeviceMetric metric) const {
-    const QRect px = layout_.fullRectPixels(96);
+    // Every text measured asks the resolution: the page's size in pixels is worked out only when asked.
     switch (metric) {
         case PdmWidth:
-            return px.width();
+            return layout_.fullRectPixels(96).width();
         case PdmHeight:
-            return px.height();
+            return layout_.fullRectPixels(96).height();
         case PdmWidthMM:
             return int(std::lround(layout_.fullRect(QPageLayout::Millimeter).width()));
         case PdmHeightMM:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace vt::textfit {
 
@@ -80,15 +81,27 @@ bool inside(const QRectF& ink, qreal height, qreal baseline) {
 
 // How high and low the Chinese characters of `font` reach from the start of the baseline: a roof reaching
 // up (金), a hook and a dot reaching down (小, 写) beside a closed square (国). Kept for each font and
-// resolution.
+// resolution: every field of a printed report asks it of its font, and a report has few fonts, so they are
+// compared as they are (a font's key is a string formatted anew each time), the last one asked first.
 QRectF hanInk(const QFont& font, QPaintDevice* device) {
-    thread_local std::unordered_map<QString, QRectF> inks;
-    const QString key = font.key() + u'@' + QString::number(device ? device->logicalDpiY() : 0);
-    if (auto it = inks.find(key); it != inks.end()) return it->second;
-    if (inks.size() > 256) inks.clear();
+    struct Reach {
+        QFont font;
+        int dpi;
+        QRectF ink;
+    };
+    thread_local std::vector<Reach> reaches;
+    thread_local size_t last = 0;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (last < reaches.size() && reaches[last].dpi == dpi && reaches[last].font == font)
+        return reaches[last].ink;
+    for (size_t i = 0; i < reaches.size(); ++i)
+        if (reaches[i].dpi == dpi && reaches[i].font == font) return reaches[last = i].ink;
+    if (reaches.size() >= 64) reaches.clear();
     static const QString kReach = QStringLiteral("国金小写");
-    return inks.emplace(key, grown(QFontMetricsF(font, device).tightBoundingRect(kReach), font, device))
-        .first->second;
+    reaches.push_back(
+        {font, dpi, grown(QFontMetricsF(font, device).tightBoundingRect(kReach), font, device)});
+    last = reaches.size() - 1;
+    return reaches.back().ink;
 }
 
 // Where the baseline stands for the characters' reach `reach` in a box `height` high: as near to
@@ -171,15 +184,32 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
 // and many of its values on every page, so the fits are kept for each font, text, box and resolution.
 Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
                QPaintDevice* device) {
-    thread_local std::unordered_map<QString, Fitted> fits;
-    QString key = design.key();
-    key += u'\x1f';
-    key += text;
-    key += u'\x1f';
-    key += QString::number(box.width()) + u'x' + QString::number(box.height()) + u'/' +
-           QString::number(int(place)) + QString::number(int(across)) + u'@' +
-           QString::number(device ? device->logicalDpiX() : 0) + u',' +
-           QString::number(device ? device->logicalDpiY() : 0);
+    struct Key {
+        QFont font;
+        QString text;
+        QSizeF box;
+        Place place;
+        Across across;
+        int dpiX, dpiY;
+        bool operator==(const Key& other) const {
+            return text == other.text && box == other.box && place == other.place && across == other.across &&
+                   dpiX == other.dpiX && dpiY == other.dpiY && font == other.font;
+        }
+    };
+    // The text and the box tell most fits apart: a font is only compared, never formatted into a key.
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return qHashMulti(0, k.text, k.box.width(), k.box.height(), int(k.place), int(k.across));
+        }
+    };
+    thread_local std::unordered_map<Key, Fitted, KeyHash> fits;
+    Key key{design,
+            text,
+            box,
+            place,
+            across,
+            device ? device->logicalDpiX() : 0,
+            device ? device->logicalDpiY() : 0};
     if (auto it = fits.find(key); it != fits.end()) return it->second;
     if (fits.size() > 4096) fits.clear();
     return fits.emplace(std::move(key), fitMeasured(design, text, box, place, across, device)).first->second;
