@@ -12,4 +12,9 @@ namespace vt::dw {
 // of its box otherwise.
 textfit::Fitted fittedLine(const Renderer& renderer, const RenderObject& o, long row);
 
+// The font and the place of the line of a label (Renderer::labels) as the renderer draws it, in the box it
+// is laid in: its own, or the part of it inside the object where its own reaches out of it.
+textfit::Fitted fittedLabel(const Renderer& renderer, const RenderObject& o, long row,
+                            const Renderer::Label& label);
+
 }  // namespace vt::dw

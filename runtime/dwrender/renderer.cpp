@@ -369,12 +369,15 @@ namespace {
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
 // clipped to `r` only when it overflows. A line that would not show whole centred in `r` (or, where
 // `across` counts, is wider) stands as textfit::fitLine places it, in a smaller font where its characters
-// would not show whole. A text that needs no clip goes to `batch` when there is one.
+// would not show whole. A text that needs no clip goes to `batch` when there is one. `atTop` puts the line
+// at the top of `r` (Qt::AlignTop) instead of in its middle, fitted from there (textfit::Place::Top).
 bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always,
-                 textfit::Across across, LineCache* cache, TextBatch* batch) {
+                 textfit::Across across, LineCache* cache, TextBatch* batch, bool atTop = false) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
-        p.drawText(r, qtAlignment(alignment), text);
+        p.drawText(
+            r, atTop ? (qtAlignment(alignment) & ~Qt::AlignVCenter) | Qt::AlignTop : qtAlignment(alignment),
+            text);
         return true;
     }
     for (QChar& c : text)
@@ -395,13 +398,17 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
     };
     shape();
     if (!always && qRound(line->width) > r.width()) return false;
-    qreal yoff = (r.height() - line->ascent - line->descent) / 2;
+    qreal yoff = atTop ? 0 : (r.height() - line->ascent - line->descent) / 2;
     bool placed = false;  // its characters show whole, though its line may not
     std::optional<QFont> design;
-    if (always && (!textfit::showsCentred(p.font(), line->ascent, line->descent, r.height(), p.device()) ||
-                   (across == textfit::Across::Counts && qRound(line->width) > r.width()))) {
+    const bool shows =
+        atTop ? textfit::showsCentredIn(p.font(), text, line->ascent, line->descent,
+                                        line->ascent + line->descent, 0, r.height(), p.device())
+              : textfit::showsCentred(p.font(), line->ascent, line->descent, r.height(), p.device());
+    if (always && (!shows || (across == textfit::Across::Counts && qRound(line->width) > r.width()))) {
         const textfit::Fitted fitted =
-            textfit::fitLine(p.font(), text, QSizeF(r.size()), textfit::Place::Centred, across, p.device());
+            textfit::fitLine(p.font(), text, QSizeF(r.size()),
+                             atTop ? textfit::Place::Top : textfit::Place::Centred, across, p.device());
         if (fitted.font != p.font()) {
             design = p.font();
             p.setFont(fitted.font);
@@ -519,6 +526,89 @@ QRect textBox(const QRect& r) {
     return r.adjusted(1, 0, -1, 0);
 }
 
+// A check-box column's box: at the left of the field and in the middle, as high as a line of its font and
+// no higher than the field.
+QRect checkBox(const QRect& r, const QFontMetrics& fm) {
+    const int side = std::min(r.height() - 2, fm.height());
+    return QRect(r.left() + 1, r.top() + (r.height() - side) / 2, side, side);
+}
+
+// Where a check box's text stands: to the right of its box, as high as the field.
+QRect checkTextBox(const QRect& r, const QRect& box) {
+    return r.adjusted(box.width() + 5, 0, 0, 0);
+}
+
+// The cells of radio buttons, one for each entry of the code table, `columns` a row from the top-left
+// corner of the field: each as wide as its share of the field and a line of the font (and 2 pixels) high,
+// the button's circle at its left, its caption to the right of the circle.
+struct RadioCells {
+    RadioCells(const QRect& r, int columns, const QFontMetrics& fm)
+        : field(r), columns(columns), width(std::max(1, r.width() / columns)), height(fm.height() + 2) {}
+    QRect cell(int index) const {
+        return QRect(field.left() + (index % columns) * width, field.top() + (index / columns) * height,
+                     width, height);
+    }
+    QRect circle(const QRect& cell) const { return QRect(cell.left() + 1, cell.top() + 3, side(), side()); }
+    QRect caption(const QRect& cell) const { return cell.adjusted(side() + 5, 0, 0, 0); }
+    int side() const { return height - 6; }
+
+    QRect field;
+    int columns, width, height;
+};
+
+// Where a group box's title stands: at the top of the group box, over its frame, from 8 pixels in.
+QRect groupTitleBox(const QRect& r) {
+    return r.adjusted(8, 0, 0, 0);
+}
+
+// Whether a label's line `line` shows whole in its box `box` as it stands there, at its top or in its
+// middle, where only the rows `top` to above `bottom` of the box show; and as wide as the box.
+bool labelShows(const Renderer::Label& label, const QString& text, const QTextLine& line, const QFont& font,
+                const QRect& box, int top, int bottom, QPaintDevice* device) {
+    const qreal height = label.atTop ? line.ascent() + line.descent() : box.height();
+    return qRound(line.naturalTextWidth()) <= box.width() &&
+           textfit::showsCentredIn(font, text, line.ascent(), line.descent(), height, top, bottom, device);
+}
+
+// A one-line text as drawOneLine lays it out: carriage returns and tabs as blanks.
+QString blanked(QString text) {
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\t') c = u' ';
+    return text;
+}
+
+// The box a label's line (its text `text` as drawn) is laid out in: its own box where the object `object`
+// holds it. Where the box reaches above or below the object (a row of radio buttons higher than a low
+// field), a line that shows whole inside the object as it stands in its own box stays there; any other is
+// laid in the part of its box inside the object.
+QRect lineBox(const Renderer::Label& label, const QString& text, const QRect& object, const QFont& font,
+              QPaintDevice* device) {
+    const QRect& box = label.box;
+    const QRect inside = box & object;
+    if (inside == box || inside.isEmpty()) return box;
+    QTextLayout layout(text, font, device);
+    layOutLine(layout);
+    if (labelShows(label, text, layout.lineAt(0), font, box, inside.top() - box.top(),
+                   inside.bottom() + 1 - box.top(), device))
+        return box;
+    return inside;
+}
+
+// Draws a label (Renderer::labels) of the object drawn in `object` from the left of its box, on one line as
+// the other one-line texts stand (drawOneLine, in lineBox): one that would not show whole there is placed
+// by its characters or drawn smaller, a caption the design sized to fit. A label of several lines is drawn
+// as the toolkit lays it out in its box.
+void drawLabel(QPainter& p, const Renderer::Label& label, const QRect& object) {
+    if (label.text.isEmpty()) return;
+    if (label.text.contains(u'\n')) {
+        p.drawText(label.box, Qt::AlignLeft | (label.atTop ? Qt::AlignTop : Qt::AlignVCenter), label.text);
+        return;
+    }
+    const QString text = blanked(label.text);
+    drawOneLine(p, lineBox(label, text, object, p.font(), p.device()), 0, text, true, textfit::Across::Counts,
+                nullptr, nullptr, label.atTop);
+}
+
 // A text object's caption was sized by its design to fit: too wide, it is drawn smaller. A column's or
 // computed field's value may be of any length and is cut at the side.
 textfit::Across across(const RenderObject& o) {
@@ -528,12 +618,20 @@ textfit::Across across(const RenderObject& o) {
 }  // namespace
 
 textfit::Fitted fittedLine(const Renderer& renderer, const RenderObject& o, long row) {
-    QString shown = QString::fromStdString(renderer.displayText(o, row));
-    for (QChar& c : shown)
-        if (c == u'\r' || c == u'\t') c = u' ';
+    const QString shown = blanked(QString::fromStdString(renderer.displayText(o, row)));
     const QRect box = o.kind == "button" ? o.rect : textBox(o.rect);
     return textfit::fitLine(renderer.font(o, row), shown, QSizeF(box.size()), textfit::Place::Centred,
                             o.kind == "button" ? textfit::Across::Counts : across(o), nullptr);
+}
+
+textfit::Fitted fittedLabel(const Renderer& renderer, const RenderObject& o, long row,
+                            const Renderer::Label& label) {
+    const QFont font = renderer.font(o, row);
+    const QString text = blanked(label.text);
+    const QRect box = lineBox(label, text, o.rect, font, nullptr);
+    return textfit::fitLine(font, text, QSizeF(box.size()),
+                            label.atTop ? textfit::Place::Top : textfit::Place::Centred,
+                            textfit::Across::Counts, nullptr);
 }
 
 // "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
@@ -825,6 +923,29 @@ QFont Renderer::font(const RenderObject& o, long row) const {
         f.setPixelSize(std::max(1, zoomed(f.pixelSize(), zoom_)));
     }
     return f;
+}
+
+std::vector<Renderer::Label> Renderer::labels(const RenderObject& o, long row) const {
+    return labelsIn(o, row, o.rect, font(o, row), nullptr);
+}
+
+std::vector<Renderer::Label> Renderer::labelsIn(const RenderObject& o, long row, const QRect& r,
+                                                const QFont& font, QPaintDevice* device) const {
+    std::vector<Label> out;
+    const QFontMetrics fm(font, device);
+    if (o.kind == "groupbox") {
+        const QString title = QString::fromStdString(evalText(o.text, row));
+        out.push_back({title, groupTitleBox(r), true});
+    } else if (o.kind == "column" && !o.picture && o.editStyle == "checkbox") {
+        out.push_back({QString::fromStdString(o.checkText), checkTextBox(r, checkBox(r, fm))});
+    } else if (o.kind == "column" && !o.picture && o.editStyle == "radiobuttons" && o.radioColumns >= 1) {
+        const RadioCells cells(r, o.radioColumns, fm);
+        int index = 0;
+        for (const CodeEntry& entry : codeTableEntries(o.codeTable))
+            out.push_back({QString::fromUtf8(entry.display.data(), int(entry.display.size())),
+                           cells.caption(cells.cell(index++))});
+    }
+    return out;
 }
 
 std::string Renderer::columnDisplay(const RenderObject& o, long row) const {
@@ -1232,8 +1353,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         const QString title = QString::fromStdString(evalText(o.text, row));
         const QRect tr = p.fontMetrics().boundingRect(title).translated(r.left() + 8, r.top());
         p.fillRect(tr.adjusted(-2, 0, 2, 0), bandColor(o.band, o.level, row));
-        p.drawText(QRect(r.left() + 8, r.top(), r.width() - 8, tr.height()), Qt::AlignLeft | Qt::AlignTop,
-                   title);
+        for (const Label& label : labelsIn(o, row, r, p.font(), p.device())) drawLabel(p, label, r);
         return;
     }
 
@@ -1243,37 +1363,31 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else if (kind == "column" && style == "checkbox") {
         const bool on =
             row >= 1 && row <= model_.heldRowCount() && model_.getItem(row, o.column).toString() == o.checkOn;
-        const int side = std::min(r.height() - 2, p.fontMetrics().height());
-        const QRect box(r.left() + 1, r.top() + (r.height() - side) / 2, side, side);
+        const QRect box = checkBox(r, p.fontMetrics());
         p.drawRect(box.adjusted(0, 0, -1, -1));
         if (on) {
             p.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
             p.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2, box.top() + 2);
         }
-        p.drawText(r.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(o.checkText));
+        for (const Label& label : labelsIn(o, row, r, p.font(), p.device())) drawLabel(p, label, r);
     } else if (kind == "column" && style == "radiobuttons") {
         // One button per code-table entry, laid out in `radioColumns` columns.
         const Value v = row >= 1 && row <= model_.heldRowCount() ? model_.getItem(row, o.column) : Value();
         int index = 0;
         VT_ASSERT(o.radioColumns >= 1, "radio buttons laid out in no column");
-        const int cellW = std::max(1, r.width() / o.radioColumns);
-        const int cellH = p.fontMetrics().height() + 2;
+        const RadioCells cells(r, o.radioColumns, p.fontMetrics());
         for (const CodeEntry& entry : codeTableEntries(o.codeTable)) {
-            const QRect cell(r.left() + (index % o.radioColumns) * cellW,
-                             r.top() + (index / o.radioColumns) * cellH, cellW, cellH);
-            const int side = cellH - 6;
-            const QRect circle(cell.left() + 1, cell.top() + 3, side, side);
+            const QRect cell = cells.cell(index);
+            const QRect circle = cells.circle(cell);
             p.drawEllipse(circle);
             if (!v.isNull() && v.toString() == entry.data) {
                 p.setBrush(fg);
                 p.drawEllipse(circle.adjusted(3, 3, -3, -3));
                 p.setBrush(Qt::NoBrush);
             }
-            p.drawText(cell.adjusted(side + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::fromUtf8(entry.display.data(), int(entry.display.size())));
             ++index;
         }
+        for (const Label& label : labelsIn(o, row, r, p.font(), p.device())) drawLabel(p, label, r);
     } else {
         std::string text;
         if (!(kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);

@@ -209,6 +209,18 @@ class Renderer {
     // Whether Sparse hides this column object's value on `row`.
     bool suppressed(const RenderObject& o, long row, long firstRowOnPage) const;
     QFont font(const RenderObject& o, long row) const;
+    // A text an object draws on one line beside what it marks, and the box its line stands in (relative to
+    // the band's corner, as the object's rectangle): a check box's text beside its box, each radio
+    // button's caption in its cell beside its circle, a group box's title at the top of the group box. A
+    // box may reach out of the object (a row of radio buttons higher than a low field): a line that would
+    // not show whole inside the object is then laid in the part of the box inside it (fitted_line.h).
+    struct Label {
+        QString text;
+        QRect box;
+        bool atTop = false;  // the line stands at the top of the box (a title), else in its middle
+    };
+    // The labels of an object on a row, in the order they are drawn; none for an object of other kinds.
+    std::vector<Label> labels(const RenderObject& o, long row) const;
     long evalLong(const DynamicProperty& p, long row, long fallback) const;
     std::string evalText(const DynamicProperty& p, long row) const;
 
@@ -226,6 +238,9 @@ class Renderer {
     int growth(BandKind kind, int level, long row) const;
     void paintReport(QPainter& p, const RenderObject& o, long row, const QRect& r) const;
     void paintPicture(QPainter& p, const RenderObject& o, long row, const QRect& r) const;
+    // The labels of an object drawn in `r` in `font` on `device` (the screen when null).
+    std::vector<Label> labelsIn(const RenderObject& o, long row, const QRect& r, const QFont& font,
+                                QPaintDevice* device) const;
 
     DataStore& model_;
     const ExpressionContext* context_ = nullptr;

@@ -119,6 +119,15 @@ bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, 
            inside(hanInk(font, device), height, (height - ascent - descent) / 2 + ascent);
 }
 
+bool showsCentredIn(const QFont& font, const QString& text, qreal ascent, qreal descent, qreal height,
+                    int top, int bottom, QPaintDevice* device) {
+    if (ascent + descent > height) return false;
+    const QRectF ink =
+        grown(QFontMetricsF(font, device).tightBoundingRect(text), font, device).united(hanInk(font, device));
+    const qreal row = qreal(std::lround((height - ascent - descent) / 2 + ascent));
+    return row + inkTop(ink) >= top && row + inkBottom(ink) <= bottom;
+}
+
 int roomAbove(const QFont& font, QPaintDevice* device) {
     const Line line = measure(font, han(), device);
     return std::max(0, int(std::floor(line.ascent + line.ink.top())));
@@ -133,6 +142,7 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     const auto centredTop = [&] { return (box.height() - line.ascent - line.descent) / 2; };
     const auto start = [&]() -> Fitted {
         if (place == Place::Raised) return {font, -qreal(roomAbove(font, device)), false, line.ascent};
+        if (place == Place::Top) return {font, 0, false, line.ascent};
         return {font, centredTop(), false, line.ascent};
     };
     if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
@@ -144,8 +154,9 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     const int step = stepOf(device);
     for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
-        // drawn smaller until its box holds two lines shows on them; a centred one stands on one line.
-        if (box.height() >= 2 * line.height) {
+        // drawn smaller until its box holds two lines shows on them; a centred one stands on one line. A
+        // title stands on one line in any box.
+        if (place != Place::Top && box.height() >= 2 * line.height) {
             if (place == Place::Raised || font == design) return start();
             break;
         }
@@ -154,6 +165,13 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
             const int room = roomAbove(font, device);
             if (across_ && line.ascent + line.ink.bottom() - room <= box.height())
                 return {font, -qreal(room), false, line.ascent};
+        } else if (place == Place::Top) {
+            // At the top where its characters show whole there, else moved by as little as they need.
+            const QRectF ink = grown(line.ink, font, device).united(hanInk(font, device));
+            qreal baseline = line.ascent;
+            if (across_ && inside(ink, box.height(), baseline)) return start();
+            if (across_ && placeBaseline(ink, box.height(), baseline))
+                return {font, baseline - line.ascent, true, line.ascent};
         } else if (across_) {
             if (font == design && showsCentred(font, line.ascent, line.descent, box.height(), device))
                 return {font, centredTop(), false, line.ascent};

@@ -25,6 +25,8 @@ int roomAbove(const QFont& font, QPaintDevice* device);
 enum class Place {
     Raised,   // from the top of the box, the line raised by the room above its characters
     Centred,  // in the middle of the box, moved up or down only as far as its characters need
+    Top,      // from the top of the box, as the toolkit aligns a line to it, moved only as far as its
+              // characters need: a title over a frame, on one line however high its box
 };
 
 enum class Across {
@@ -43,6 +45,13 @@ struct Fitted {
 // stands: the line inside the box, and a Chinese character's ink too. What is drawn centred needs fitLine
 // only where it does not.
 bool showsCentred(const QFont& font, qreal ascent, qreal descent, qreal height, QPaintDevice* device);
+
+// The same for the line `text` centred in a box `height` high of which only the rows from `top` to above
+// `bottom` show (the rest lies outside the object drawing it): the line inside the box, and its characters
+// and a Chinese character's ink inside those rows. A line at the top of a box `bottom` high is the line
+// centred in a box as high as itself.
+bool showsCentredIn(const QFont& font, const QString& text, qreal ascent, qreal descent, qreal height,
+                    int top, int bottom, QPaintDevice* device);
 
 // Where the one line `text` stands in a box of `box`, in `font` on `device` (the screen's when null).
 Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, Across across,

@@ -21,6 +21,7 @@
 #include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
+#include "text_ink.h"
 #include "window/window.h"
 #include "window_fixture.h"
 
@@ -666,8 +667,6 @@ TEST_F(DataWindowTest, GroupBandsSurroundTheirRowsAndAreNoHeaderForHitTests) {
     EXPECT_EQ(dw_->bandAt({5, 20 + 10 + 5}), "detail\t1");
 }
 
-// Where a band or an object shows follows the rows above it and the scroll position, in the window's
-// units from the control's corner; nothing while it is out of view; the layout watcher hears each move.
 // A 9-point text in a cell 12 pixels high, as the fee windows' grids have them: the line of every face
 // of this desktop is higher than the cell. The field the clerk types into shows the text whole, where the
 // cell drew it, whatever the face.
@@ -712,6 +711,65 @@ column(band=detail id=1 name=chepai tabsequence=10 x="0" y="4" width="640" heigh
     EXPECT_EQ(shown, ink(212)) << "the field shows " << shown.width() << "x" << shown.height();
 }
 
+// A check box and radio buttons whose texts stand in boxes lower than the line of a 9-point face of this
+// desktop, and a group box narrower than its title (4 units down are a pixel, 9 across 2): each text
+// shows whole in its object, its ink there what it is in an object 200 pixels higher at the size it is
+// drawn at (the data-window text sweep's measure).
+struct LowLabel {
+    const char* name;
+    const char* object;
+};
+
+void PrintTo(const LowLabel& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LowLabels : public DataWindowTest, public testing::WithParamInterface<LowLabel> {};
+
+TEST_P(LowLabels, ShowWholeInTheirObject) {
+    dw_ = std::make_unique<DataWindow>();
+    dw_->setName("dw_1");
+    std::string error;
+    ASSERT_EQ(dw_->create(std::string(R"(release 6; datawindow(units=0 color=16777215 processing=0)
+header(height=80) detail(height=80) summary(height=0) footer(height=0)
+table(column=(type=char(1) name=bz dbname="bz" values="未审核~t0/已审核~t1/"))
+)") + GetParam().object + "\n",
+                          &error),
+              1)
+        << error;
+    dw_->setGeometry({0, 0, 1200, 400});
+    dw_->setItem(dw_->insertRow(0), "bz", "1");
+    dw_->widget()->show();
+    dw::Renderer& renderer = dw_->renderer();
+    const dw::RenderObject& o = renderer.objects().front();
+    const std::vector<dw::Renderer::Label> labels = renderer.labels(o, 1);
+    ASSERT_FALSE(labels.empty());
+    const QFontMetrics design(renderer.font(o, 1));
+    for (const dw::Renderer::Label& label : labels)
+        ASSERT_TRUE((label.box & o.rect).height() < design.height() ||
+                    design.horizontalAdvance(label.text) > label.box.width())
+            << label.text.toStdString() << " has room for its line";
+    std::vector<std::string> cut;
+    text_ink_detail::dataWindowTextsCut(*dw_, cut);
+    for (const std::string& c : cut) ADD_FAILURE() << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LowLabels,
+    testing::Values(
+        LowLabel{
+            "check_box_text",
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="400" height="40" checkbox.on="1" checkbox.off="0" checkbox.text="已作废" font.face="宋体" font.height="-9" background.mode="1"))"},
+        LowLabel{
+            "radio_captions_in_a_row_below_the_field",
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="900" height="40" radiobuttons.columns=2 font.face="宋体" font.height="-9" background.mode="1"))"},
+        LowLabel{
+            "group_box_title",
+            R"(groupbox(band=detail text="行驶方向" name=gb_1 x="0" y="4" height="200" width="180" color="0" font.face="宋体" font.height="-9" background.mode="1"))"}),
+    [](const testing::TestParamInfo<LowLabel>& info) { return std::string(info.param.name); });
+
+// Where a band or an object shows follows the rows above it and the scroll position, in the window's
+// units from the control's corner; nothing while it is out of view; the layout watcher hears each move.
 TEST_F(DataWindowTest, ShownBandsAndObjectsFollowTheRowsAndTheScroll) {
     dw_ = std::make_unique<DataWindow>();
     std::string s = syntax(1);

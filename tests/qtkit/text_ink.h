@@ -2,7 +2,8 @@
 // (what its control draws with the text, less what it draws without it) in its box against its ink in a
 // box 200 pixels higher. Static texts, group titles, buttons, check boxes and radio buttons, edit fields
 // and masks, drop-down lists, list boxes and tab captions, and the texts, columns, computed fields and
-// buttons of the data windows (headings and grid cells among them) on the rows they hold.
+// buttons of the data windows (headings and grid cells among them) on the rows they hold, with the texts
+// of their check boxes, the captions of their radio buttons and the titles of their group boxes.
 #pragma once
 
 #include <QAbstractButton>
@@ -119,20 +120,22 @@ inline std::string sizeOf(const QImage& ink) {
     return std::to_string(ink.width()) + "x" + std::to_string(ink.height());
 }
 
-// The ink of a data-window object on a row in a box of its width and `height`: its band painted on the row,
-// the object drawn in place as the band would draw it from a definition that gave it that height, without
-// its border and in `font`, cut to its box and read against its background (a button's against itself
-// without its caption).
-inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& object, long row, int height,
-                        const std::optional<QFont>& font = std::nullopt) {
+// Paints a data-window object on a row alone on its band (the band's other objects stand aside), from a
+// definition that gave it a box `wider` pixels wider and `height` high, without its border and in `font`,
+// and answers what `ink` reads from it: `ink` may change the object and takes the painting, cut to the
+// object's box, as often as it needs it.
+using ObjectPainting = std::function<QImage()>;
+inline QImage inkAlone(const dw::Renderer& renderer, const dw::RenderObject& object, long row, int height,
+                       int wider, const std::optional<QFont>& font,
+                       const std::function<QImage(dw::RenderObject&, const ObjectPainting&)>& ink) {
     auto& o = const_cast<dw::RenderObject&>(object);
     const QRect design = o.rect;
     const int border = o.border;
     const std::optional<QFont> fixedFont = o.fixedFont;
     o.rect.setHeight(height);
+    o.rect.setWidth(design.width() + wider);
     o.border = 0;
     if (font) o.fixedFont = font;
-    // The band's other objects stand aside.
     std::vector<std::pair<dw::RenderObject*, dw::DynamicProperty>> aside;
     for (const dw::RenderObject& other : renderer.objects())
         if (&other != &object && other.band == o.band && other.level == o.level) {
@@ -148,21 +151,100 @@ inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& ob
                            dw::PaintOptions{});
         return picture.copy(o.rect);
     };
-    QImage ink;
-    if (o.kind == "button") {
-        const QImage with = paint();
-        const dw::DynamicProperty caption = o.text;
-        o.text = dw::DynamicProperty{"", nullptr, true};
-        ink = difference(with, paint());
-        o.text = caption;
-    } else {
-        ink = inkOn(paint());
-    }
+    const QImage out = ink(o, paint);
     for (auto& [hidden, visible] : aside) hidden->visible = visible;
     o.rect = design;
     o.border = border;
     o.fixedFont = fixedFont;
-    return ink;
+    return out;
+}
+
+// The ink of a data-window object on a row in a box of its width and `height`, in `font`: read against its
+// background (a button's against itself without its caption).
+inline QImage objectInk(const dw::Renderer& renderer, const dw::RenderObject& object, long row, int height,
+                        const std::optional<QFont>& font = std::nullopt) {
+    return inkAlone(renderer, object, row, height, 0, font,
+                    [](dw::RenderObject& o, const ObjectPainting& paint) {
+                        if (o.kind != "button") return inkOn(paint());
+                        const QImage with = paint();
+                        const dw::DynamicProperty caption = o.text;
+                        o.text = dw::DynamicProperty{"", nullptr, true};
+                        const QImage without = paint();
+                        o.text = caption;
+                        return difference(with, without);
+                    });
+}
+
+// The ink of one of an object's labels (Renderer::labels: a check box's text, a radio button's caption, a
+// group box's title) in a box `wider` pixels wider and `height` high, in `font`: the object drawn with
+// that label alone against it drawn without its labels, what they mark drawn in both.
+inline QImage labelInk(const dw::Renderer& renderer, const dw::RenderObject& object, long row, size_t label,
+                       int height, int wider, const std::optional<QFont>& font = std::nullopt) {
+    return inkAlone(renderer, object, row, height, wider, font,
+                    [label](dw::RenderObject& o, const ObjectPainting& paint) {
+                        const dw::DynamicProperty title = o.text;
+                        const std::string checkText = o.checkText;
+                        const std::string codeTable = o.codeTable;
+                        const auto only = [&](std::optional<size_t> shown) {
+                            if (o.kind == "groupbox" && !shown)
+                                o.text = dw::DynamicProperty{"", nullptr, true};
+                            if (o.editStyle == "checkbox" && !shown) o.checkText.clear();
+                            if (o.editStyle == "radiobuttons") {
+                                std::string table;
+                                size_t i = 0;
+                                for (const dw::CodeEntry& e : dw::codeTableEntries(codeTable)) {
+                                    if (!table.empty()) table += '/';
+                                    if (shown == i++) table += e.display;
+                                    table += '\t';
+                                    table += e.data;
+                                }
+                                o.codeTable = table;
+                            }
+                            const QImage picture = paint();
+                            o.text = title;
+                            o.checkText = checkText;
+                            o.codeTable = codeTable;
+                            return picture;
+                        };
+                        const QImage with = only(label);
+                        return difference(with, only(std::nullopt));
+                    });
+}
+
+// The labels of a check box, radio buttons or a group box on the rows looked at: each against itself in a
+// box 200 pixels higher (a check box's box grows with its field up to a line of its font: the field is a
+// line wider there, so its text keeps its room), at the size it is drawn at in its own box.
+inline void labelsCut(DataWindow& dw, const dw::RenderObject& o, const std::vector<long>& onRows,
+                      std::vector<std::string>& out) {
+    dw::Renderer& renderer = dw.renderer();
+    for (long row : onRows) {
+        if (!renderer.isVisible(o, row)) continue;
+        const std::vector<dw::Renderer::Label> labels = renderer.labels(o, row);
+        const int wider = o.editStyle == "checkbox" ? QFontMetrics(renderer.font(o, row)).height() : 0;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (labels[i].text.trimmed().isEmpty()) continue;
+            const QFont fitted = dw::fittedLabel(renderer, o, row, labels[i]).font;
+            const QImage shown = labelInk(renderer, o, row, i, o.rect.height(), 0);
+            const QImage whole = labelInk(renderer, o, row, i, o.rect.height() + kHigher, wider, fitted);
+            if (shown != whole) {
+                out.push_back(dw.name() + "." + o.name + " \"" + labels[i].text.toStdString() + "\" shows " +
+                              sizeOf(shown) + " of its " + sizeOf(whole) + " ink");
+                return;
+            }
+        }
+    }
+}
+
+// Whether a data-window object draws its value's text: a check box and radio buttons draw marks and
+// labels instead.
+inline bool drawsItsText(const dw::RenderObject& o) {
+    if (o.kind == "column") return o.editStyle != "checkbox" && o.editStyle != "radiobuttons";
+    return o.kind == "text" || o.kind == "compute" || o.kind == "button";
+}
+
+inline bool drawsLabels(const dw::RenderObject& o) {
+    return o.kind == "groupbox" ||
+           (o.kind == "column" && !o.picture && (o.editStyle == "checkbox" || o.editStyle == "radiobuttons"));
 }
 
 // A text drawn smaller to show whole in its box is compared with itself at that size in a box high enough.
@@ -171,7 +253,7 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
     renderer.refresh();
     const long rows = dw.rowCount();
     for (const dw::RenderObject& o : renderer.objects()) {
-        if (o.kind != "text" && o.kind != "column" && o.kind != "compute" && o.kind != "button") continue;
+        if (!drawsItsText(o) && !drawsLabels(o)) continue;
         if (o.rect.width() <= 2 || o.rect.height() <= 0) continue;
         std::vector<long> onRows;
         if (o.band == dw::BandKind::Detail || o.band == dw::BandKind::GroupHeader ||
@@ -179,6 +261,12 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
             for (long r = 1; r <= std::min(rows, 3L); ++r) onRows.push_back(r);
         } else {
             onRows.push_back(rows > 0 ? 1 : 0);
+        }
+        if (drawsLabels(o)) {
+            // Labels are the same on a row without data.
+            if (onRows.empty()) onRows.push_back(0);
+            labelsCut(dw, o, onRows, out);
+            continue;
         }
         for (long row : onRows) {
             if (!renderer.isVisible(o, row) || renderer.displayText(o, row).empty()) continue;
@@ -418,7 +506,8 @@ enum class TextKinds {
     Captions,     // static texts and group titles
     Controls,     // buttons, check boxes and radio buttons, edit fields and masks, drop-down lists, list
                   // boxes, tab captions
-    DataWindows,  // the data windows' texts, headings, cells and computed fields
+    DataWindows,  // the data windows' texts, headings, cells and computed fields, check boxes' texts,
+                  // radio buttons' captions and group boxes' titles
 };
 
 // The texts of the window that do not show whole, each as "control "text" shows WxH of its WxH ink".

@@ -85,7 +85,8 @@ TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
 }
 
 // Centred texts of 9 pt (12 px), 10.5 pt (14 px), 14 pt (19 px) and 18 pt (24 px) in the boxes their
-// designs give them, the line higher than each; a caption too wide for its box at any size.
+// designs give them, the line higher than each; a caption too wide for its box at any size; a title at the
+// top of a box lower than its characters, and one wider than a box of several lines.
 INSTANTIATE_TEST_SUITE_P(
     Boxes, FitLine,
     ::testing::Values(Case{"删除单", 12, {36, 12}, Place::Centred, Across::Counts},
@@ -98,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"收费明细表", 19, {100, 19}, Place::Centred, Across::Counts},
                       Case{"(白)存根", 14, {60, 14}, Place::Centred, Across::Counts},
                       Case{"2026年12月30日", 14, {90, 14}, Place::Centred, Across::Clipped},
-                      Case{"作废", 12, {11, 13}, Place::Centred, Across::Counts}));
+                      Case{"作废", 12, {11, 13}, Place::Centred, Across::Counts},
+                      Case{"方向", 12, {60, 10}, Place::Top, Across::Counts},
+                      Case{"行驶方向", 12, {32, 60}, Place::Top, Across::Counts}));
 
 TEST(FitLineTest, ATextThatFitsKeepsItsSizeAndItsPlace) {
     QImage device(1, 1, QImage::Format_RGB32);
