@@ -363,6 +363,13 @@ class TextBatch {
 
 namespace {
 
+// A one-line text as drawOneLine lays it out: carriage returns and tabs as blanks.
+QString blanked(QString text) {
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\t') c = u' ';
+    return text;
+}
+
 // Draws a text without line breaks on one line in `r`, centred vertically, when it fits the width or
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
@@ -380,8 +387,7 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
             text);
         return true;
     }
-    for (QChar& c : text)
-        if (c == u'\r' || c == u'\t') c = u' ';
+    text = blanked(std::move(text));
     // A print job draws the glyph runs it keeps; elsewhere the line is drawn as laid out, as one text.
     std::optional<QTextLayout> own;
     ShapedLine measured;
@@ -568,13 +574,6 @@ bool labelShows(const Renderer::Label& label, const QString& text, const QTextLi
     const qreal height = label.atTop ? line.ascent() + line.descent() : box.height();
     return qRound(line.naturalTextWidth()) <= box.width() &&
            textfit::showsCentredIn(font, text, line.ascent(), line.descent(), height, top, bottom, device);
-}
-
-// A one-line text as drawOneLine lays it out: carriage returns and tabs as blanks.
-QString blanked(QString text) {
-    for (QChar& c : text)
-        if (c == u'\r' || c == u'\t') c = u' ';
-    return text;
 }
 
 // The box a label's line (its text `text` as drawn) is laid out in: its own box where the object `object`
