@@ -178,17 +178,18 @@ std::string windowInFront() {
 }  // namespace
 
 namespace {
-bool heldWorkChecked = false;
+std::function<void(const std::string&)> heldWorkCheck;
 }  // namespace
 
-void setHeldWorkChecked(bool on) {
-    heldWorkChecked = on;
+void setHeldWorkCheck(std::function<void(const std::string&)> onHeld) {
+    heldWorkCheck = std::move(onHeld);
 }
 
 void mustNotWaitHoldingWork(const std::string& title, const std::string& text) {
     if (!sqlca().holdsWritesOrLocks()) return;
     const std::string what = "the message box \"" + title + "\": " + text + " over " + windowInFront() +
                              " would wait for a person while the unit of work holds its writes or locks";
+    if (heldWorkCheck) return heldWorkCheck(what);
     detail::invariantBroken(__FILE__, __LINE__, "!sqlca().holdsWritesOrLocks()", what.c_str());
 }
 
@@ -201,7 +202,7 @@ int MessageBox(const std::string& title, const std::string& text, MsgIcon icon, 
         return 1;
     }
     DialogService& service = dialogs();
-    if (heldWorkChecked && !service.tellsHeldWork()) mustNotWaitHoldingWork(title, text);
+    if (heldWorkCheck && !service.tellsHeldWork()) mustNotWaitHoldingWork(title, text);
     return service.messageBox(title, text, icon, buttons, defaultButton);
 }
 int GetFileOpenName(FileRequest& request) {
@@ -427,9 +428,17 @@ ScriptedDialogService::ScriptedDialogService(std::function<void(const std::strin
     }
 }
 
+const ScriptedDialogService::Shown& ScriptedDialogService::ShownList::operator[](size_t i) const {
+    if (i < items_.size()) return items_[i];
+    static const Shown none{Kind::MessageBox, "", ""};
+    owner_.onUnexpected_("dialog " + std::to_string(i + 1) + " was read of " + std::to_string(items_.size()) +
+                         " shown");
+    return none;
+}
+
 ScriptedDialogService::Answer ScriptedDialogService::next(Shown shown, const std::string& what) {
     const Kind kind = shown.kind;
-    shown_.push_back(std::move(shown));
+    shown_.items_.push_back(std::move(shown));
     // A box waiting for a person inside a unit of work that wrote or locked keeps every other desk that
     // needs those rows waiting as long: a refusal lets go first and speaks after.
     if (sqlca().holdsWritesOrLocks())

@@ -12,9 +12,10 @@
 // (Transaction::afterUnitOfWork), shown once the COMMIT or ROLLBACK that ends the unit has let go, after
 // what was queued before it. A question asked then (a box of several buttons) is a fault of its window:
 // the scripted service reports it to its failure handler, and MessageBox, for every other service (the
-// program's own, the sweeps' of the tests), fails an assertion naming the box and the window in front
-// wherever the tests run (setHeldWorkChecked, which the test programs switch on; mustNotWaitHoldingWork).
-// The program itself shows such a question as it is: an abort would lose what the clerk typed.
+// program's own, the sweeps' of the tests), reports it naming the box and the window in front to the
+// held-work handler wherever the tests run (setHeldWorkCheck, which the test programs set to fail the
+// test that asked; mustNotWaitHoldingWork). The program itself shows such a question as it is: stopping
+// there would lose what the clerk typed.
 #pragma once
 
 #include <deque>
@@ -78,14 +79,15 @@ class DialogService {
     virtual bool tellsHeldWork() const { return false; }
 };
 
-// The check of a question MessageBox asks: when sqlca() holds writes or locks, writes the box's title and
-// text and the window in front to standard error and aborts, in every build (the invariant check of the
-// runtime, text/invariant.h, kept in the normal build too).
+// The check of a question MessageBox asks: when sqlca() holds writes or locks, tells the box's title and
+// text and the window in front to the held-work handler, and goes on to show the box. Without a handler
+// (setHeldWorkCheck) it writes them to standard error and aborts, in every build (the invariant check of
+// the runtime, text/invariant.h, kept in the normal build too).
 void mustNotWaitHoldingWork(const std::string& title, const std::string& text);
-// Whether MessageBox makes that check for a service that does not tell held work itself. On in the test
-// programs; off in the program, where such a question still shows and waits: an abort would lose what the
-// clerk typed.
-void setHeldWorkChecked(bool on);
+// Whether MessageBox makes that check for a service that does not tell held work itself, and what it does
+// with a box that would wait: the test programs fail the test that asked (and the rest of the program
+// runs on); empty turns the check off, as in the program, where such a question still shows and waits.
+void setHeldWorkCheck(std::function<void(const std::string& what)> onHeld);
 
 // The service in use. Without a call to setDialogService() it is a QtDialogService.
 DialogService& dialogs();
@@ -172,14 +174,33 @@ class ScriptedDialogService : public DialogService {
         answers_.push_back({Kind::RetrievalArguments, result, typed});
     }
 
-    const std::vector<Shown>& shown() const { return shown_; }
+    // The dialogs shown, in order. A read of one that was not shown (past the end, the first or the last
+    // of none) is told to the failure handler and answers an empty box, so that a test whose window
+    // never showed a box fails where it reads it and goes on to its next check.
+    class ShownList {
+      public:
+        size_t size() const { return items_.size(); }
+        bool empty() const { return items_.empty(); }
+        std::vector<Shown>::const_iterator begin() const { return items_.begin(); }
+        std::vector<Shown>::const_iterator end() const { return items_.end(); }
+        const Shown& operator[](size_t i) const;
+        const Shown& front() const { return (*this)[0]; }
+        const Shown& back() const { return (*this)[items_.empty() ? 0 : items_.size() - 1]; }
+
+      private:
+        friend class ScriptedDialogService;
+        explicit ShownList(const ScriptedDialogService& owner) : owner_(owner) {}
+        const ScriptedDialogService& owner_;
+        std::vector<Shown> items_;
+    };
+    const ShownList& shown() const { return shown_; }
     size_t pendingAnswers() const { return answers_.size(); }
     // Takes back the answer queued last, for a dialog that may or may not be shown.
     void withdrawLastAnswer() {
         if (!answers_.empty()) answers_.pop_back();
     }
     void clear() {
-        shown_.clear();
+        shown_.items_.clear();
         answers_.clear();
     }
 
@@ -200,7 +221,7 @@ class ScriptedDialogService : public DialogService {
 
     std::function<void(const std::string&)> onUnexpected_;
     std::deque<Answer> answers_;
-    std::vector<Shown> shown_;
+    ShownList shown_{*this};
 };
 
 }  // namespace vt

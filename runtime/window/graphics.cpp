@@ -105,8 +105,10 @@ long longFromColor(const QColor& c) {
 
 // ---------------------------------------------------------------------------------------------------------
 
-QFont makeFont(std::string_view face, int height, int weight, bool italic, bool underline) {
-    static const std::unordered_map<std::string, QStringList> kChinese = {
+namespace {
+// The faces the system names, each with the families that stand for it here, in order.
+const std::unordered_map<std::string, QStringList>& chineseFaces() {
+    static const std::unordered_map<std::string, QStringList> faces = {
         // 宋体 draws every Latin letter, digit and blank at half the width of a Chinese character, and
         // labels line up their words with blanks on that: the CJK faces that do the same come first.
         {"宋体",
@@ -122,19 +124,37 @@ QFont makeFont(std::string_view face, int height, int weight, bool italic, bool 
         {"华文行楷", {"STXingkai", "AR PL UKai CN", "Noto Serif CJK SC"}},
         {"system", {"DejaVu Sans"}},
     };
-    // Every face ends with the CJK fonts, so Chinese text in an Arial caption still shows.
-    static const QStringList kCjkTail = {
+    return faces;
+}
+// Every face ends with the CJK fonts, so Chinese text in an Arial caption still shows.
+const QStringList& cjkTail() {
+    static const QStringList tail = {
         "Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
         "AR PL UMing CN",   "AR PL UKai CN",       "Droid Sans Fallback",
     };
+    return tail;
+}
+}  // namespace
+
+QStringList namedFontFamilies() {
+    QStringList all;
+    for (const auto& [face, families] : chineseFaces())
+        for (const QString& f : families)
+            if (!all.contains(f)) all << f;
+    for (const QString& f : cjkTail())
+        if (!all.contains(f)) all << f;
+    return all;
+}
+
+QFont makeFont(std::string_view face, int height, int weight, bool italic, bool underline) {
     QStringList families;
     const std::string key = lowerName(face);
-    if (auto it = kChinese.find(key); it != kChinese.end()) {
+    if (auto it = chineseFaces().find(key); it != chineseFaces().end()) {
         families = it->second;
     } else if (!face.empty()) {
         families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
     }
-    for (const QString& f : kCjkTail) {
+    for (const QString& f : cjkTail()) {
         if (!families.contains(f)) families << f;
     }
     QFont font;

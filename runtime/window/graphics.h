@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -51,6 +52,8 @@ inline constexpr long kTransparent = 536870912;
 // fonts installed here (Noto CJK, WenQuanYi, AR PL), and any face falls back to them for Chinese text.
 QFont makeFont(std::string_view face, int height = -9, int weight = 400, bool italic = false,
                bool underline = false);
+// Every family makeFont may name, for a face of the system or as the Chinese fall-back of any face.
+QStringList namedFontFamilies();
 
 // A stock picture by name ("Save!", case-insensitive); a generic picture for an unknown stock name.
 QIcon stockIcon(std::string_view name);

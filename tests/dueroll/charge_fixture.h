@@ -133,7 +133,7 @@ class DuesTest : public vt::test::DatabaseWindowTest {
         vt::test::drain();
         w.widget()->grab().save(QString::fromStdString(std::string(dir) + "/" + w.className() + ".png"));
     }
-    const std::vector<vt::ScriptedDialogService::Shown>& shown() const { return dialogs_->shown(); }
+    const vt::ScriptedDialogService::ShownList& shown() const { return dialogs_->shown(); }
     // Runs `act`, answering OK to the one message it shows; answers that message.
     std::string says(const std::function<void()>& act) {
         dialogs_->answerMessageBox(1);

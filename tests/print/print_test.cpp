@@ -33,6 +33,7 @@
 #include "golden_page.h"
 #include "platform/platform.h"
 #include "print/print.h"
+#include "test_faces.h"
 #include "text_device.h"
 #include "window/dialogs.h"
 #include "window/graphics.h"
@@ -592,8 +593,9 @@ std::string pdfWords(const std::string& path) {
 
 // A printed report keeps its words where they stood: every text, column and computed field of a grouped
 // report in several faces, weights and alignments, wrapped notes and repeated values, over three pages,
-// compared word by word with the reference file (golden/pdf_words.txt). A machine whose faces differ from
-// the reference's skips the comparison.
+// compared word by word with the reference file of the run's Chinese family (golden/pdf_words.txt for the
+// default run, golden/pdf_words.<run>.txt for the others, VANTOREL_UPDATE_GOLDEN=1 writes it). A machine
+// whose faces differ from the reference's skips the comparison, unless the run's faces are required.
 TEST_F(TempFolder, PrintedWordsStayWhereTheyStood) {
     dw::DataStore ds;
     const std::string syntax = R"x(release 6;
@@ -640,12 +642,18 @@ compute(band=footer name=c_page expression="'第 ' + page() + ' 页 共 ' + page
     EXPECT_EQ(pdfPages(file), 3);
     const std::string words = pdfWords(file);
     if (words.empty()) GTEST_SKIP() << "pdftotext or pdffonts is not installed";
-    const QString reference = QStringLiteral(PRINT_GOLDEN_DIR "/pdf_words.txt");
+    const QString run = testFace().name;
+    const QString reference =
+        QStringLiteral(PRINT_GOLDEN_DIR "/pdf_words") + (run == "wqy" ? QString() : "." + run) + ".txt";
     QFile in(reference);
     if (!std::getenv("VANTOREL_UPDATE_GOLDEN") && in.open(QIODevice::ReadOnly)) {
         const std::string fonts = in.readLine().toStdString();
-        if (fonts != words.substr(0, words.find('\n') + 1))
+        const std::string printed = words.substr(0, words.find('\n') + 1);
+        if (fonts != printed) {
+            if (std::getenv("VANTOREL_FACES_REQUIRED"))
+                FAIL() << "the faces printed, " << printed << "are not the reference's: " << fonts;
             GTEST_SKIP() << "the faces differ from the reference's: " << fonts;
+        }
     }
     expectGoldenPage(words.substr(0, words.size() - 1), reference);
 }

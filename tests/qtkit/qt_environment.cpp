@@ -52,8 +52,9 @@ class QtEnvironment : public testing::Environment {
                 GTEST_SKIP() << missing.toStdString();
             ADD_FAILURE() << missing.toStdString();
         }
-        // Every message box of a test fails it when it would wait while the desk holds its writes.
-        vt::setHeldWorkChecked(true);
+        // Every message box of a test fails that test when it would wait while the desk holds its writes;
+        // the program's other tests run on.
+        vt::setHeldWorkCheck([](const std::string& what) { ADD_FAILURE() << what; });
     }
     void TearDown() override {
         delete app_;

@@ -1,5 +1,6 @@
 // The dialog service as the tests script it: answers queued in advance, every dialog recorded, and an
 // unscripted dialog reported instead of waiting for a person.
+#include <gtest/gtest-spi.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -73,6 +74,21 @@ TEST(ScriptedDialogs, UnscriptedOrMismatchedDialogIsReportedAndCancelled) {
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_NE(failures[0].find("找不到相关的产品"), std::string::npos);
     EXPECT_NE(failures[1].find("选择要恢复的数据库文件"), std::string::npos);
+}
+
+// A test that reads a box its window never showed fails where it reads it and goes on: the first, the last
+// and one past the end of what was shown answer an empty box.
+TEST(ScriptedDialogs, AReadOfABoxNeverShownIsReportedNotACrash) {
+    std::vector<std::string> failures;
+    ScriptedDialogService s([&](const std::string& what) { failures.push_back(what); });
+    EXPECT_EQ(s.shown().front().text, "");
+    EXPECT_EQ(s.shown().back().text, "");
+    s.answerMessageBox(1);
+    EXPECT_EQ(s.messageBox("提示", "作废成功!", MsgIcon::Information, MsgButtons::OK, 1), 1);
+    EXPECT_EQ(s.shown().back().text, "作废成功!");
+    EXPECT_EQ(s.shown()[1].text, "");
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[2], "dialog 2 was read of 1 shown");
 }
 
 TEST(ScriptedDialogs, ColourAndPrintSetUp) {
@@ -211,11 +227,10 @@ TEST(DeskDialogs, DetailsWaitBehindTheDetailsButton) {
 }
 
 // No box of the program waits for a person while this desk holds an uncommitted write: a box of one button
-// waits for the unit of work to end, and a question then stops the desk's own service wherever the tests
-// run, naming the box and the window in front. A question asked before anything is written holds nothing
-// and is shown.
+// waits for the unit of work to end, and a question then fails the test that asked wherever the tests run,
+// naming the box and the window in front, and the program goes on. A question asked before anything is
+// written holds nothing and is shown.
 TEST(DeskDialogs, NoBoxWaitsWhileTheDeskHoldsItsWrites) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir dir;
     Transaction& tx = sqlca();
     tx.Database = dir.filePath("held.db").toStdString();
@@ -244,8 +259,13 @@ TEST(DeskDialogs, NoBoxWaitsWhileTheDeskHoldsItsWrites) {
     EXPECT_EQ(shown, "数据保存失败！");
     // A question would wait for a person while the desk holds its write.
     ASSERT_EQ(tx.execute("insert into held (id) values (2)"), 0) << tx.SQLErrText;
-    EXPECT_DEATH(MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question, MsgButtons::YesNo, 1),
-                 "\"保存数据\": 数据已更改，是否保存？ over w_ask_save");
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::No);
+    });
+    EXPECT_NONFATAL_FAILURE(
+        MessageBox("保存数据", "数据已更改，是否保存？", MsgIcon::Question, MsgButtons::YesNo, 1),
+        "\"保存数据\": 数据已更改，是否保存？ over w_ask_save");
     tx.rollback();
     tx.disconnect();
     closeAllWindows();
