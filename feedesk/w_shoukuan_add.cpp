@@ -136,8 +136,13 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
     sle_qiankuan->setText("0");
     dw_qiankuanmingxi = grid(*this, "dw_qiankuanmingxi", {96, 2604, 4279, 488}, "d_qiankuanmingxi", 220);
     dw_qiankuanmingxi->setVisible(false);
-    dw_fapiaomingxi = grid(*this, "dw_fapiaomingxi", {9, 2388, 4594, 192}, "d_fapiaomingxi", 120);
+    // The receipt row shows what 生成凭证 made of the card, the fee grid and the amount left owing, and
+    // is what 保存 stores: none of its fields takes typing, so the receipt stored always adds up with its
+    // lines and its arrears, under their vehicle; what the clerk changes is typed into the inputs. With
+    // nothing to type into, it is no stop of the Tab chain.
+    dw_fapiaomingxi = grid(*this, "dw_fapiaomingxi", {9, 2388, 4594, 192}, "d_fapiaomingxi", 0);
     dw_fapiaomingxi->setScrollBars(false, false);
+    dw_fapiaomingxi->modify("DataWindow.ReadOnly=yes");
     st_10 = label(*this, "st_10", {3282, 2276, 297, 64}, "还款日期：");
     st_10->setTextColor(kMaroon);
     st_10->setBackColor(kLightBlue);
@@ -608,6 +613,9 @@ void w_shoukuan_add::generate() {
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     const voucher_generated run = voucher_generate(vt::sqlca(), dw_luru->model(), entry, dw_3->model(),
                                                    dw_fapiaomingxi->model(), dw_qiankuanmingxi->model());
+    // The rule writes the receipt row through the grid's model, which repaints nothing: brought into view
+    // it shows at once, lit as the current row, not only once the clerk touches the grid.
+    dw_fapiaomingxi->scrollToRow(1);
     if (run.received) dw_luru->modify("t_shishou.text='" + receipt_amount(*run.received) + "'");
     if (run.fapiaohao) il_fapiaohao = *run.fapiaohao;
     if (run.owingReset) sle_qiankuan->setText("0");

@@ -186,7 +186,7 @@ TEST_F(VoucherSave, AMonthPaidMeanwhileRefusesTheWholeVoucher) {
     });
 }
 
-// The receipt's plate is the clerk's to type over: at one desk the voucher is stored under the plate the
+// The card's plate is the clerk's to type over: at one desk the voucher is stored under the plate the
 // clerk left in it. Another desk that changes the vehicle's plate after it was found still stops the save,
 // typed over or not: nothing is stored and the clerk is told the row changed.
 TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) {
@@ -195,10 +195,12 @@ TEST_F(VoucherSave, APlateTypedOverIsStoredAndOneChangedMeanwhileStoresNothing) 
             SCOPED_TRACE(std::string(form) + ": " + c.name);
             this->form<Voucher>(form, [&](Voucher& w) {
                 // Found by its plate, which every form's plate box finds whole.
-                findAndGenerate(w, "300.50", [&] { vt::test::typeOverAndEnter(w.sle_chehao, "粤B123"); });
-                if (c.typedOver) {
-                    ASSERT_EQ(vt::test::typeIntoCell(w.dw_fapiaomingxi, 1, "chehao", "粤B123挂"), 1);
-                }
+                findAndGenerate(w, "300.50", [&] {
+                    vt::test::typeOverAndEnter(w.sle_chehao, "粤B123");
+                    if (c.typedOver) {
+                        ASSERT_EQ(vt::test::typeIntoCell(w.dw_1, 1, "车牌号码", "粤B123挂"), 1);
+                    }
+                });
                 if (c.changedElsewhere) {
                     ASSERT_EQ(db().execute("update table_车辆登记表 set 车牌号码 = '粤B999' where id = :id",
                                            {Value(vehicle_)}),

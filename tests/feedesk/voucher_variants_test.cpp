@@ -1,7 +1,11 @@
 // The other collection voucher forms on both back-ends, each for what it does differently from the form
 // they share everything else with: how the vehicle is found, which fee kinds are listed, the repayment
-// date, and how the receipt prints.
+// date, and how the receipt prints; and what the three must hold alike, tried on each.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -31,6 +35,16 @@ using Search = w_shoukuan_add67;
 vt::Date day(int y, int m, int d) {
     return *vt::Date::make(y, m, d);
 }
+
+// Counts the times `widget` is drawn while it lives.
+struct PaintsSeen : QObject {
+    explicit PaintsSeen(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 class VoucherVariants : public VoucherTest {
   protected:
@@ -117,6 +131,35 @@ class VoucherVariants : public VoucherTest {
         vt::test::clickButton(w.cb_10);
     }
 
+    // Each of the three forms, with what the cashier types into its id box to find 粤B123.
+    struct Form {
+        const char* name;
+        std::string vehicle;
+    };
+    std::vector<Form> forms() const {
+        return {{"w_feiyongqiankuan_huankuan_add", std::to_string(a_)},
+                {"w_shoukuan_add", "0001"},
+                {"w_shoukuan_add67", "0001"}};
+    }
+    // No voucher stored, and no vehicle owing.
+    void clearVouchers() {
+        for (const char* sql : {"delete from qiankuanmingxi", "delete from shoukuan",
+                                "delete from fapiaomingxi", "update table_车辆登记表 set 欠费总数 = 0"})
+            ASSERT_GE(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0);
+    }
+    // 粤B123 found by its id box, and `amount` of 管理费 keyed over 2026's months `first` to `last`.
+    static void keyFeeLine(w_shoukuan_add& w, const std::string& vehicle, const char* amount,
+                           const char* first, const char* last) {
+        vt::test::typeOverAndEnter(w.sle_id, vehicle);
+        EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 2, "jine", amount), 1);
+        vt::test::typeOver(w.sle_nian1, "2026");
+        vt::test::typeOver(w.sle_yue1, first);
+        vt::test::typeOver(w.sle_nian2, "2026");
+        vt::test::typeOver(w.sle_yue2, last);
+        vt::test::clickButton(w.cb_11);
+    }
+
     int64_t a_ = 0, b_ = 0, c_ = 0;
 };
 
@@ -200,25 +243,11 @@ TEST_F(VoucherVariants, TheFleetFormFindsByAnyPartAndListsEveryFeeKind) {
 // at the receipt's two places before the paid share is worked out, so the stored receipt adds up, the
 // arrears take what it owes and the printed receipt and its amount in words say what it stores.
 TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsWorkedOut) {
-    struct Case {
-        const char* form;
-        std::string vehicle;  // what the cashier types into the id box
-    };
-    for (const Case& c : {Case{"w_feiyongqiankuan_huankuan_add", std::to_string(a_)},
-                          Case{"w_shoukuan_add", "0001"}, Case{"w_shoukuan_add67", "0001"}}) {
-        SCOPED_TRACE(c.form);
-        for (const char* sql : {"delete from qiankuanmingxi", "delete from shoukuan",
-                                "delete from fapiaomingxi", "update table_车辆登记表 set 欠费总数 = 0"})
-            ASSERT_GE(db().execute(sql), 0);
-        ASSERT_EQ(db().commit(), 0);
-        form<w_shoukuan_add>(c.form, [&](w_shoukuan_add& w) {
-            vt::test::typeOverAndEnter(w.sle_id, c.vehicle);
-            EXPECT_EQ(vt::test::typeIntoCell(w.dw_luru, 2, "jine", "500.555"), 1);
-            vt::test::typeOver(w.sle_nian1, "2026");
-            vt::test::typeOver(w.sle_yue1, "05");
-            vt::test::typeOver(w.sle_nian2, "2026");
-            vt::test::typeOver(w.sle_yue2, "05");
-            vt::test::clickButton(w.cb_11);
+    for (const Form& c : forms()) {
+        SCOPED_TRACE(c.name);
+        clearVouchers();
+        form<w_shoukuan_add>(c.name, [&](w_shoukuan_add& w) {
+            keyFeeLine(w, c.vehicle, "500.555", "05", "05");
             EXPECT_EQ(vt::String(w.dw_luru->getItem(2, "jine"), "0.00"), "500.56");
             vt::test::typeOverAndEnter(w.sle_qiankuan, "1.005");
             vt::test::typeIntoPicker(w.uo_1, "20260506");
@@ -236,6 +265,99 @@ TEST_F(VoucherVariants, AThirdDecimalTypedIsHeldAtTwoPlacesBeforeThePaidShareIsW
         EXPECT_EQ(number("select count(*) from table_车辆登记表 where 欠费总数 = 1.01"), 1);
         EXPECT_EQ(g_receipt.paid, "499.55");
         EXPECT_EQ(g_receipt.words, f_num2rmb(Value(*vt::Decimal::parse("499.55"))));
+    }
+}
+
+// The receipt row 生成凭证 made is what 保存 stores, on each of the three forms: drawn as soon as it is
+// made, passed by when the clerk Tabs on from the amount left owing, and clicked, taking none of the keys
+// typed into it (a paid sum, an amount owed, another vehicle's archive number); the receipt stored adds
+// up with its lines and its arrears, under their vehicle; printed, it says what it stores, and the
+// vehicle's arrears stay as they were.
+TEST_F(VoucherVariants, TheReceiptRowTakesNoTypingAndTheReceiptStoredAddsUpWithItsLines) {
+    for (const Form& c : forms()) {
+        SCOPED_TRACE(c.name);
+        clearVouchers();
+        ASSERT_EQ(db().execute("update table_车辆登记表 set 欠费总数 = 50.05 where id = :id", {Value(a_)}),
+                  0);
+        ASSERT_EQ(db().commit(), 0);
+        form<w_shoukuan_add>(c.name, [&](w_shoukuan_add& w) {
+            keyFeeLine(w, c.vehicle, "300.30", "01", "03");
+            vt::test::typeOverAndEnter(w.sle_qiankuan, "0");
+            vt::test::typeIntoPicker(w.uo_1, "20260506");
+            vt::test::typeIntoPicker(w.uo_2, "20260801");
+            // What the clerk is shown of the receipt row is drawn anew once 生成凭证 made it.
+            PaintsSeen painted(w.dw_fapiaomingxi->canvas());
+            vt::test::clickButton(w.cb_10);
+            vt::test::drain();
+            EXPECT_GT(painted.count, 0) << "the receipt row is not drawn after 生成凭证";
+            ASSERT_TRUE(w.cb_save->enabled());
+            ASSERT_EQ(w.dw_fapiaomingxi->rowCount(), 1);
+            const auto receipt = [&] {
+                std::vector<std::string> shown;
+                for (const char* column : {"chehao", "danganhao", "yingfu", "shifu", "qiankuan", "beizhu"})
+                    shown.push_back(w.dw_fapiaomingxi->getItem(1, column).toString());
+                return shown;
+            };
+            const std::vector<std::string> generated = receipt();
+            // Tab from the amount left owing on to 保存 never stops in the receipt row, where nothing is
+            // to be typed.
+            vt::test::reach(w.sle_qiankuan);
+            QWidget* row = w.dw_fapiaomingxi->widget();
+            QWidget* save = w.cb_save->widget();
+            const auto in = [](QWidget* box) {
+                QWidget* f = QApplication::focusWidget();
+                return f && (f == box || box->isAncestorOf(f));
+            };
+            for (int stops = 0; stops < 20 && !in(save) && !in(row); ++stops) vt::test::pressTab();
+            if (in(row)) {
+                ADD_FAILURE() << "Tab stops in the receipt row";
+                vt::test::typeOverFocused("500");
+            } else {
+                EXPECT_TRUE(in(save)) << "Tab from the amount left owing never reaches 保存";
+            }
+            struct Typed {
+                const char* column;
+                std::string text;
+            };
+            for (const Typed& t :
+                 {Typed{"shifu", "500"}, Typed{"qiankuan", "10"}, Typed{"danganhao", std::to_string(b_)}}) {
+                SCOPED_TRACE(t.column);
+                ASSERT_TRUE(vt::test::clickCell(w.dw_fapiaomingxi, 1, t.column));
+                vt::test::typeOverFocused(t.text);
+                vt::test::pressTab();
+                EXPECT_EQ(receipt(), generated);
+                EXPECT_TRUE(w.cb_save->enabled());
+            }
+            dialogs_->answerMessageBox(1);  // print now
+            vt::test::clickButton(w.cb_save);
+            EXPECT_EQ(lastShown().text, "收款凭证保存成功，是否立即打印发票?");
+        });
+        EXPECT_EQ(number("select count(*) from fapiaomingxi"), 1);
+        EXPECT_EQ(number("select count(*) from fapiaomingxi where yingfu = 300.30 and shifu = 300.30 and "
+                         "qiankuan = 0 and danganhao = " +
+                         std::to_string(a_)),
+                  1);
+        EXPECT_EQ(
+            number("select count(*) from shoukuan where jine = 100.10 and danganhao = " + std::to_string(a_)),
+            3);
+        EXPECT_EQ(number("select count(*) from qiankuanmingxi"), 0);
+        // Every receipt stored adds up: paid plus owed is what its lines come to, what it owes is what its
+        // arrears rows hold, and its lines are its vehicle's.
+        EXPECT_EQ(
+            number("select count(*) from fapiaomingxi f where f.yingfu <> f.shifu + f.qiankuan or "
+                   "f.yingfu <> (select sum(s.jine) from shoukuan s where s.fapiaohao = f.fapiaohao) or "
+                   "f.qiankuan <> coalesce((select sum(q.qiankuan) from qiankuanmingxi q where "
+                   "q.fapiaohao = f.fapiaohao), 0) or exists (select 1 from shoukuan s where "
+                   "s.fapiaohao = f.fapiaohao and s.danganhao <> f.danganhao)"),
+            0);
+        EXPECT_EQ(number("select count(*) from table_车辆登记表 where 欠费总数 = 50.05 and id = " +
+                         std::to_string(a_)),
+                  1);
+        EXPECT_EQ(number("select count(*) from table_车辆登记表 where 欠费总数 <> 0 and id <> " +
+                         std::to_string(a_)),
+                  0);
+        EXPECT_EQ(g_receipt.paid, "300.30");
+        EXPECT_EQ(g_receipt.words, f_num2rmb(Value(*vt::Decimal::parse("300.30"))));
     }
 }
 
