@@ -8,6 +8,7 @@
 
 #include "begin_trans.h"
 #include "commit_trans.h"
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "f_setwhere.h"
 #include "gf_setwhere.h"
@@ -372,15 +373,15 @@ bool w_xs_ajgl::wf_save_check() {
         return v.isNull() || v.toDecimal().isZero();
     };
     if (missing("fdn_dkje")) {
-        tip("请输入贷款金额！");
+        entry_refuse(dw_2, "fdn_dkje", "提示", "请输入贷款金额！");
         return false;
     }
     if (missing("fdn_dknx")) {
-        tip("请输入贷款年限！");
+        entry_refuse(dw_2, "fdn_dknx", "提示", "请输入贷款年限！");
         return false;
     }
     if (missing("fdn_dkqs")) {
-        tip("请输入贷款期数！");
+        entry_refuse(dw_2, "fdn_dkqs", "提示", "请输入贷款期数！");
         return false;
     }
     return true;

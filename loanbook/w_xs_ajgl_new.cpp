@@ -1,6 +1,7 @@
 // w_xs_ajgl_new: the numbered contract window: its loan code, the save with its checks, the print preview.
 #include "w_xs_ajgl_new.h"
 
+#include "entry_form.h"
 #include "f_failure_box.h"
 #include "gf_dw_printpreview_popup.h"
 #include "loan_code.h"
@@ -28,7 +29,7 @@ bool w_xs_ajgl_new::wf_save_check() {
     if (!w_xs_ajgl::wf_save_check()) return false;
     const vt::Value number = dw_2->getItem(1, "fds_ajbh");
     if (number.isNull() || number.toString().empty()) {
-        vt::MessageBox("提示", "请输入按揭合同号！");
+        entry_refuse(dw_2, "fds_ajbh", "提示", "请输入按揭合同号！");
         return false;
     }
     return true;
@@ -39,7 +40,7 @@ bool w_xs_ajgl_new::wf_save() {
     const long row = dw_2->getRow();
     const vt::Value mobile = dw_2->getItem(row < 1 ? 1 : row, "手机");
     if (mobile.isNull() || mobile.toString().empty()) {
-        vt::MessageBox("提示", "手机不能为空，请填写<手机>再登记!.....");
+        entry_refuse(dw_2, "手机", "提示", "手机不能为空，请填写<手机>再登记!.....");
         return false;
     }
     if (!ib_need_save) return true;

@@ -281,8 +281,34 @@ std::string retrievalArgumentLabel(const RetrievalArgument& a) {
 
 }  // namespace
 
+namespace {
+
+// The keyboard as a box finds it: once the box is closed (by its keys, a click or its title bar) the
+// keyboard goes back there, to the window and the field that had it, rather than to whichever window the
+// window manager activates next, or to none. A field the script moves it to after the box takes it then.
+class KeyboardBack {
+  public:
+    KeyboardBack() : field_(QApplication::focusWidget()) {}
+    ~KeyboardBack() {
+        QWidget* field = field_;
+        if (!field || !field->isVisible() || !field->isEnabled()) return;
+        QWidget* window = field->window();
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window) return;
+        if (QApplication::activeWindow() != window) window->activateWindow();
+        if (QApplication::focusWidget() != field) field->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+  private:
+    QPointer<QWidget> field_;
+};
+
+}  // namespace
+
 int QtDialogService::messageBox(const std::string& title, const std::string& text, MsgIcon icon,
                                 MsgButtons buttons, int defaultButton) {
+    const KeyboardBack keyboardBack;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(q(title));
     // What the clerk needs no word of waits behind the box's details button.

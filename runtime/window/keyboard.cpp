@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <bitset>
@@ -19,6 +21,73 @@ namespace {
 std::bitset<256>& pressed() {
     static std::bitset<256> keys;
     return keys;
+}
+
+// A key reads as down from its press to its release. The release can be lost: the window that had the
+// keyboard closed on the press (Enter on a log-in's 确定) and the release went to no window of the
+// program, or to one that no longer exists. So whenever the keyboard moves (to another field, another
+// window, or out of the program) the keys read as up, and a key held on reads as down again with its
+// next press (a held key repeats). The modifiers are asked of the platform, which knows them as they are,
+// and the mouse buttons stay as they are: a click moves the keyboard while its button is down.
+//
+// A move made by the key being pressed (Enter that closes its window or goes on to the next field) does
+// not take the key from the scripts its press runs: it reads as up once the press has been delivered.
+struct PressInDelivery {
+    const QEvent* press = nullptr;
+    int key = 0;
+    bool keyboardMoved = false;
+    bool settling = false;  // a settle is posted
+};
+PressInDelivery& inDelivery() {
+    static PressInDelivery press;
+    return press;
+}
+
+bool isModifier(int key) {
+    return key == KeyShift || key == KeyControl || key == KeyAlt;
+}
+
+// The press in delivery is delivered: a key whose press moved the keyboard reads as up.
+void settleDelivered() {
+    PressInDelivery& d = inDelivery();
+    if (d.keyboardMoved && d.key > 0 && d.key < 256 && !isModifier(d.key)) pressed()[d.key] = false;
+    d.press = nullptr;
+    d.key = 0;
+    d.keyboardMoved = false;
+}
+
+void pressDelivering(const QEvent* press, int key) {
+    PressInDelivery& d = inDelivery();
+    if (d.press == press && d.key == key) return;  // the same press, on its way up or into a widget
+    if (d.press) settleDelivered();
+    d.press = press;
+    d.key = key;
+    if (d.settling) return;
+    d.settling = true;
+    // Runs once the press has been delivered (or a box its script opened runs the events).
+    QTimer::singleShot(0, qApp, [] {
+        inDelivery().settling = false;
+        settleDelivered();
+    });
+}
+
+void keysUp() {
+    auto& keys = pressed();
+    const bool left = keys[KeyLeftButton], right = keys[KeyRightButton], middle = keys[KeyMiddleButton];
+    const int delivered = inDelivery().key;
+    const bool deliveredDown = delivered > 0 && delivered < 256 && keys[delivered];
+    keys.reset();
+    keys[KeyLeftButton] = left;
+    keys[KeyRightButton] = right;
+    keys[KeyMiddleButton] = middle;
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    keys[KeyShift] = held & Qt::ShiftModifier;
+    keys[KeyControl] = held & Qt::ControlModifier;
+    keys[KeyAlt] = held & Qt::AltModifier;
+    if (deliveredDown) {
+        keys[delivered] = true;
+        inDelivery().keyboardMoved = true;
+    }
 }
 
 // The key presses heard by the runtime on their way up: the press and the widget it has reached. Qt hands
@@ -64,7 +133,14 @@ class KeyTracker : public QObject {
                 if (!heard().empty()) followPress(watched, e);
                 auto* k = static_cast<QKeyEvent*>(e);
                 const bool down = e->type() == QEvent::KeyPress;
-                if (int vk = virtualKey(k->key()); vk > 0 && vk < 256) pressed()[vk] = down;
+                if (int vk = virtualKey(k->key()); vk > 0 && vk < 256) {
+                    if (down) {
+                        pressDelivering(e, vk);
+                    } else if (inDelivery().key == vk) {
+                        settleDelivered();
+                    }
+                    pressed()[vk] = down;
+                }
                 // Modifier keys come as their own events, but keep them right if a release was missed.
                 pressed()[KeyShift] =
                     (k->modifiers() & Qt::ShiftModifier) || (down && k->key() == Qt::Key_Shift);
@@ -80,6 +156,9 @@ class KeyTracker : public QObject {
                 pressed()[KeyLeftButton] = m->buttons() & Qt::LeftButton;
                 pressed()[KeyRightButton] = m->buttons() & Qt::RightButton;
                 pressed()[KeyMiddleButton] = m->buttons() & Qt::MiddleButton;
+                // A click with Shift or Ctrl held (a range or a row added to a selection) tells them too.
+                pressed()[KeyShift] = m->modifiers() & Qt::ShiftModifier;
+                pressed()[KeyControl] = m->modifiers() & Qt::ControlModifier;
                 break;
             }
             case QEvent::ApplicationDeactivate:
@@ -90,6 +169,31 @@ class KeyTracker : public QObject {
         }
         return QObject::eventFilter(watched, e);
     }
+};
+
+// A key held down repeats its press. The repeats act where the key was pressed: a repeat that reaches
+// another window (the one the press opened, or the one the window manager activated after the press
+// closed its own) is dropped there, so that Enter held on a log-in's 确定 or on a menu item does not go on
+// in the window it opened, where the clerk pressed nothing.
+class RepeatGuard : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, e);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const int vk = virtualKey(static_cast<QKeyEvent*>(e)->key());
+        if (!widget || vk <= 0 || vk >= 256) return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat()) {
+            if (e->type() == QEvent::KeyPress) pressedIn_[vk] = widget->window();
+            return QObject::eventFilter(watched, e);
+        }
+        return pressedIn_[vk] != widget->window();
+    }
+
+  private:
+    QPointer<QWidget> pressedIn_[256];
 };
 
 bool (*&altLetterTaker())(const QKeyEvent&) {
@@ -260,6 +364,11 @@ void startKeyTracking() {
     tracker = new KeyTracker(app);
     app->installEventFilter(tracker);
     app->installEventFilter(new AltTextGuard(tracker));
+    app->installEventFilter(new RepeatGuard(tracker));  // the last one installed hears a key first
+    if (auto* widgets = qobject_cast<QApplication*>(app))
+        QObject::connect(widgets, &QApplication::focusChanged, tracker, [] { keysUp(); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::focusWindowChanged, tracker, [] { keysUp(); });
 }
 
 void setAltLetterTaker(bool (*taker)(const QKeyEvent& press)) {

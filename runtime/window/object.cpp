@@ -18,11 +18,14 @@ namespace vt {
 namespace {
 
 // A script stopped by a system error: what it began on the shared transaction is rolled back before the
-// error is reported, so that no later commit of any window stores half of it.
+// error is reported, so that no later commit of any window stores half of it, and the error window, which
+// waits for a person, never stands while this desk holds a lock another desk may be waiting for (a series
+// locked before the number is read, rows read for update).
 void scriptStopped(std::string text) {
     Transaction& tx = sqlca();
     if (tx.connected() && tx.inUnitOfWork() &&
-        (tx.holdsUncommittedWork() || tx.unitOfWorkFailed() || tx.openTransactions() > 0)) {
+        (tx.holdsUncommittedWork() || tx.holdsWritesOrLocks() || tx.unitOfWorkFailed() ||
+         tx.openTransactions() > 0)) {
         // The report shows the last statement's outcome, not the rollback's.
         const KeptOutcome kept(tx);
         tx.rollback();

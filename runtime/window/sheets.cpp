@@ -214,11 +214,11 @@ void regainKeyboardWhenActivated(Window* w) {
 // reaches, or, in a window with nothing to type into, on the first control that can take the keyboard,
 // unless the open script put the focus on a control already. A window whose buttons are created before
 // its fields thus still opens in its first field.
-void WindowManager::focusFirstControl(Window* w) {
+void WindowManager::focusFirstControl(Window* w, bool chosen) {
     QWidget* top = w->top_;
     if (!regaining) regainKeyboardWhenActivated(w);
     QWidget* f = top->focusWidget();
-    if (f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
+    if (chosen && f && f != w->workspace_.data() && top->isAncestorOf(f)) return;
     QWidget* first = nullptr;
     for (QWidget* c = top->nextInFocusChain(); c && c != top; c = c->nextInFocusChain()) {
         if (!top->isAncestorOf(c) || c->focusProxy()) continue;

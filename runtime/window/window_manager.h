@@ -87,7 +87,11 @@ class WindowManager {
     // `decoration`: the window manager's frame around the window; none: as around the program's frame.
     static void placeOnDesk(Window* w, std::optional<QMargins> decoration = std::nullopt);
     static void refitOnDesk(Window* w);
-    static void focusFirstControl(Window* w);
+    // `chosen`: whether the open script gave the keyboard to a control; where it did not, a control the
+    // toolkit gave it to meanwhile (the first in the chain, as a sheet is shown) does not count.
+    static void focusFirstControl(Window* w, bool chosen = true);
+    // The pop-ups that stepped aside for `sheet` come back to the front (its close; stacking.cpp).
+    static void bringBackAsideFor(Window* sheet);
 
     // The window a pop-up opened from `opener` belongs to: the frame of a sheet, the owner of a pop-up or
     // child window, or the opener itself when it is a response window, a main window or a frame.

@@ -204,7 +204,8 @@ Window::Window() : Object("window") {
     top_->setAttribute(Qt::WA_DeleteOnClose, false);
     workspace_ = new QWidget;
     workspace_->setMouseTracking(true);
-    workspace_->setFocusPolicy(Qt::ClickFocus);
+    // A click where no control is leaves the keyboard where it was: the work space never takes it.
+    workspace_->setFocusPolicy(Qt::NoFocus);
     top_->setCentralWidget(workspace_);
     auto* bridge = new WindowBridge(this, top_);
     top_->installEventFilter(bridge);
@@ -759,6 +760,8 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
     if (!alive.isValid() || !w->isOpen()) return w;
 
     if (w->visible_) {
+        QWidget* given = w->top_->focusWidget();
+        const bool chosen = given && given != w->workspace_.data();
         WindowManager::placeOnDesk(w);
         QWidget* shown = w->subWindow_ ? w->subWindow_.data() : w->top_.data();
         switch (w->initialState_) {
@@ -774,7 +777,7 @@ Window* WindowManager::openWindow(std::string_view className, OpenOptions option
         }
         w->shown_ = true;
         WindowManager::refitOnDesk(w);
-        WindowManager::focusFirstControl(w);
+        WindowManager::focusFirstControl(w, chosen);
         if (frame) {
             frame->mdi_->setActiveSubWindow(static_cast<QMdiSubWindow*>(w->subWindow_.data()));
             frame->showMenuOf(w);
@@ -860,6 +863,7 @@ int WindowManager::close(Window* w, bool ask) {
         m.open.erase(it);
     }
     if (frame) frame->showMenuOf(frame->activeSheet());
+    if (w->subWindow_) bringBackAsideFor(w);
     // The status line of the frame the window belonged to no longer speaks of the menu item that opened
     // it: it shows its default text again.
     Window* holder = frame ? frame : w->owner_.get();

@@ -929,10 +929,7 @@ TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
         // The drop-down opened by a click on its title, the item then clicked in it.
         QMenuBar* menuBar = frame->widget()->menuBar();
         QAction* title = nullptr;
-        QAction* item = nullptr;
-        for (QAction* a : menuBar->actions())
-            for (QAction* i : a->menu() ? a->menu()->actions() : QList<QAction*>())
-                if (i->text() == "收款凭证录入") title = a, item = i;
+        QAction* item = desk::menuItemOf(menuBar, "收款凭证录入", &title);
         ASSERT_NE(item, nullptr) << "the frame's menu has no 收款凭证录入";
         desk::clickAt(menuBar, menuBar->actionGeometry(title).center());
         ASSERT_TRUE(desk::waitUntil([&] { return title->menu()->isVisible(); }))

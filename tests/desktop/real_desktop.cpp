@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -277,6 +278,23 @@ void key(unsigned long keysym, const std::vector<unsigned long>& modifiers) {
     pressKeysym(keysym, true);
     pressKeysym(keysym, false);
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) pressKeysym(*m, false);
+    settle(120);
+}
+
+QAction* menuItemOf(const QMenuBar* bar, const QString& text, QAction** title) {
+    for (QAction* a : bar->actions())
+        for (QAction* i : a->menu() ? a->menu()->actions() : QList<QAction*>())
+            if (i->text() == text) {
+                *title = a;
+                return i;
+            }
+    return nullptr;
+}
+
+void keyHeld(unsigned long keysym, int ms) {
+    pressKeysym(keysym, true);
+    settle(ms);
+    pressKeysym(keysym, false);
     settle(120);
 }
 

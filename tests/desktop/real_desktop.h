@@ -8,7 +8,9 @@
 // unless VANTOREL_DESKTOP_REQUIRED=1 (set by scripts/test.sh) makes that a failure.
 #pragma once
 
+#include <QAction>
 #include <QImage>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +40,9 @@ void settle(int ms = 150);
 // Keys through the X server. `keysym` is an X key symbol (XK_Return, 'a', ...); `modifiers` the
 // X key symbols held meanwhile (XK_Alt_L, XK_Shift_L, XK_Control_L).
 void key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+// Presses a key and holds it down for `ms`, the program's events running meanwhile (the server repeats a
+// key held past its repeat delay, as a keyboard does), then lets it go.
+void keyHeld(unsigned long keysym, int ms);
 // Types ASCII text key by key.
 void type(const std::string& ascii);
 // A left click at `at` (global screen pixels), and on the centre of a widget (or a point inside it).
@@ -57,6 +62,9 @@ void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii, QPoint in
 // The same, the keys in the program's hands before the click: a window manager that looks at a click
 // first holds the pointer meanwhile, and the keys typed after the click overtake it.
 void clickAndTypeBeforeItComesThrough(const QWidget* w, const std::string& ascii, QPoint inside = {-1, -1});
+
+// The item showing `text` in a drop-down of `bar`, its title in `title`; null when none shows it.
+QAction* menuItemOf(const QMenuBar* bar, const QString& text, QAction** title);
 
 // What the window manager says. Windows are the program's top-level widgets.
 // The X window of a top-level widget.

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -232,6 +233,37 @@ TEST_F(ErrorReport, AScriptStoppedByASystemErrorRollsItsWorkBack) {
     std::string owner;
     ASSERT_EQ(db().selectInto("select owner from t_half where id = 1", {}, {&owner}), 0);
     EXPECT_EQ(owner, "old");
+}
+
+// A script that locked a document series (before writing anything) and stops with a system error lets go
+// of the lock before the error window shows: while the window waits for the clerk, and after it, another
+// desk takes the series at once (on SQLite the series lock is the database's write lock).
+TEST_F(ErrorReport, AScriptStoppedHoldingASeriesLockLetsGoBeforeTheWindowShows) {
+    vt::setLockWaitLimit(std::chrono::milliseconds(500));
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    vt::NonVisualObject script;
+    script.setName("n_numbered");
+    script.on("ue_save", [&](vt::Args&) -> vt::Value {
+        EXPECT_EQ(db().lockSeries("vouchers"), 0) << db().SQLErrText;
+        throw std::out_of_range("stoll");
+    });
+    bool held = true;
+    long whileShown = -1;
+    std::string busy;
+    EXPECT_TRUE(withWindow([&] { script.triggerEvent("ue_save"); },
+                           [&](w_error_trap&) {
+                               held = db().holdsWritesOrLocks();
+                               whileShown = other.lockSeries("vouchers");
+                               busy = other.SQLErrText;
+                               other.rollback();
+                           }));
+    EXPECT_FALSE(held) << "the error window showed while the series was locked";
+    EXPECT_EQ(whileShown, 0) << busy;
+    EXPECT_EQ(other.lockSeries("vouchers"), 0) << other.SQLErrText;
+    other.rollback();
+    other.disconnect();
+    vt::setLockWaitLimit(std::chrono::seconds(10));
 }
 
 TEST_F(ErrorReport, FailedStatementReachesTheWindowAndEachReportAddsOneBlock) {

@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
 
 #include "support.h"
 
@@ -344,6 +348,97 @@ TEST_F(KeyboardTest, KeyDownReadsTheLiveKeyboard) {
     QTest::keyRelease(f, Qt::Key_F1);
     EXPECT_FALSE(KeyDown(KeyF1));
     EXPECT_FALSE(KeyDown(KeyControl));
+}
+
+// A key reads as down from its press until its release or until the keyboard moves, whichever comes
+// first: a release lost with the window that closed on the press, or sent to another window, leaves
+// nothing down. The press that moves the keyboard still reads as down to the scripts it runs.
+TEST_F(KeyboardTest, AKeyWhoseReleaseIsLostReadsUpOnceTheKeyboardMoves) {
+    struct Way {
+        const char* name;
+        std::function<void(w_keys&)> move;  // what moves the keyboard after the press, or nothing
+    };
+    const std::vector<Way> ways{
+        {"the press itself, its script moving the keyboard on", nullptr},
+        {"a click on another field",
+         [](w_keys& w) { QTest::mouseClick(w.sle_name->widget(), Qt::LeftButton); }},
+        {"another window activated",
+         [](w_keys&) {
+             auto* other = Open("w_keys", {.several = true}).as<w_keys>();
+             QApplication::setActiveWindow(other->widget());
+             ASSERT_TRUE(QTest::qWaitForWindowActive(other->widget()));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool downInItsScript = false;
+        w_->sle_chehao->on(
+            "en_downkey",
+            [&, this](Args& a) -> Value {
+                if (a.toLong(0) != KeyEnter) return 0;
+                downInItsScript = KeyDown(KeyEnter);
+                if (!way.move) w_->sle_name->setFocus();  // as a window that closes on the key
+                downInItsScript = downInItsScript && KeyDown(KeyEnter);
+                return 1;
+            },
+            ScriptMode::Override);
+        focus(w_->sle_chehao);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);  // its release never comes
+        EXPECT_TRUE(downInItsScript);
+        if (way.move) {
+            EXPECT_TRUE(KeyDown(KeyEnter)) << "held while the keyboard stays";
+            way.move(*w_);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(KeyDown(KeyEnter));
+        for (Window* w : openWindows())
+            if (w != w_) Close(w);
+        QApplication::setActiveWindow(w_->widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
+        resetKeyState();
+    }
+}
+
+// Shift and Ctrl held at a click read as down to the click's scripts, though the click moves the keyboard.
+TEST_F(KeyboardTest, ShiftAndCtrlHeldAtAClickReadDown) {
+    focus(w_->sle_chehao);
+    bool ctrl = false, shift = false;
+    w_->sle_name->on("getfocus", [&](Args&) {
+        // Qt moves the keyboard before the press reaches anything: read once it has.
+        QTimer::singleShot(0, [&] {
+            ctrl = KeyDown(KeyControl);
+            shift = KeyDown(KeyShift);
+        });
+    });
+    QTest::mouseClick(w_->sle_name->widget(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ctrl);
+    EXPECT_TRUE(shift);
+}
+
+// A key held down repeats where it was pressed: its repeats reaching another window (the one its press
+// opened) are dropped there, and go on in the window it was pressed in.
+TEST_F(KeyboardTest, AHeldKeyRepeatsOnlyInTheWindowItWasPressedIn) {
+    focus(w_->sle_chehao);
+    const auto repeat = [](QWidget* to) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(to, &press);
+    };
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    repeat(w_->sle_chehao->widget());
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"en_downkey 13/0", "en_downkey 13/0"}));
+    auto* other = Open("w_keys", {.several = true}).as<w_keys>();
+    ASSERT_NE(other, nullptr);
+    QApplication::setActiveWindow(other->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other->widget()));
+    other->sle_chehao->setFocus();
+    eventLog().clear();
+    repeat(other->sle_chehao->widget());
+    EXPECT_TRUE(eventLog().empty()) << "a repeat of the key pressed in the first window acted in the second";
+    QTest::keyClick(other->sle_chehao->widget(), Qt::Key_Return);
+    EXPECT_EQ(eventLog(), (std::vector<std::string>{"en_downkey 13/0"})) << "a press of its own acts";
+    Close(other);
+    QTest::keyRelease(w_->sle_chehao->widget(), Qt::Key_Return);
 }
 
 TEST(KeyCodes, ShortcutCodesAndVirtualKeys) {

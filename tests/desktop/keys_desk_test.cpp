@@ -1,0 +1,397 @@
+// The keys where the clerk pressed them, on a real desktop: Enter that logged in or chose a menu item is up
+// once the window it opened takes its first key, held down or not; a click where no control is leaves the
+// keyboard where it was; a box closed by Enter gives the keyboard to the field it names; a pop-up that
+// stepped aside for a sheet comes back when the sheet closes.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clerk_keys.h"
+#include "password.h"
+#include "program_on_the_desk.h"
+#include "w_login.h"
+#include "w_shoukuan_add.h"
+#include "window/dialogs.h"
+
+namespace {
+
+namespace desk = vt::test::desktop;
+
+// Every box the toolkit shows meanwhile: its text noted and the box closed, or answered by Enter through
+// the X server where the test asks for that (the clerk reading it and pressing Enter).
+class Boxes {
+  public:
+    explicit Boxes(bool enter = false) : enter_(enter) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last_) return;
+            if (enter_ && desk::activeWindow() != desk::xWindow(box)) return;
+            last_ = box;
+            seen.push_back(box->text().toStdString());
+            if (enter_) {
+                desk::settle(100);
+                desk::key(XK_Return);
+            } else {
+                box->reject();
+            }
+        });
+        poll_.start(50);
+    }
+    std::vector<std::string> seen;
+
+  private:
+    bool enter_;
+    QPointer<QMessageBox> last_;
+    QTimer poll_;
+};
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts) out += (out.empty() ? "" : " | ") + t;
+    return out;
+}
+
+bool shownActive(const vt::Window* w) {
+    return w && w->widget() && desk::activeWindow() == desk::xWindow(w->widget()->window());
+}
+
+bool keyboardIn(const vt::Window* w) {
+    QWidget* f = QApplication::focusWidget();
+    return f && w->widget()->isAncestorOf(f);
+}
+
+// A point of the window's face where no control lies, low on the face (where the log-in and the grids
+// leave room), in global pixels; (-1, -1) when the face has none.
+QPoint blankPointOf(const vt::Window* w) {
+    QWidget* face = w->area();
+    for (int y = face->height() - 6; y > 4; y -= 6)
+        for (int x = face->width() - 6; x > 4; x -= 6) {
+            const QPoint at = face->mapToGlobal(QPoint(x, y));
+            if (QApplication::widgetAt(at) == face) return at;
+        }
+    return {-1, -1};
+}
+
+class KeysOnTheDesk : public ProgramOnTheDesk {
+  protected:
+    vt::Window* openFrame() {
+        vt::Window* frame = vt::Open("w_main").get();
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return nullptr;
+        EXPECT_TRUE(desk::waitUntil([&] { return shownActive(frame); }));
+        desk::settle(200);
+        vt::setDialogService(std::make_unique<vt::QtDialogService>());
+        return frame;
+    }
+    QWidget* toolbarButton(vt::Window* frame, const char* text) {
+        QToolBar* bar = frame->widget()->findChild<QToolBar*>();
+        if (!bar) return nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == text) return bar->widgetForAction(a);
+        return nullptr;
+    }
+    // Once the voucher (a modal window) is active with the keyboard in its plate box: "A" typed there,
+    // what its box then reads, and the voucher closed. Answers once it has closed.
+    struct Typed {
+        bool ready = false;
+        std::string plate;
+    };
+    static void typeIntoTheVoucherOnceReady(Typed& typed) {
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, waited, &typed] {
+            auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+            const bool ready =
+                form && shownActive(form) && QApplication::focusWidget() == form->sle_chehao->widget();
+            if (!ready && waited->elapsed() < 15000) return;
+            poll->stop();
+            poll->deleteLater();
+            if (!ready) return;
+            typed.ready = true;
+            desk::settle(200);
+            desk::type("A");
+            desk::settle(400);
+            typed.plate = form->sle_chehao->text();
+            vt::test::closeDiscarding(form);
+        });
+        poll->start(50);
+    }
+    // The voucher opened by `open`: "A" typed into its plate box stands there, and no box came up.
+    static void expectTheLetterInItsPlateBox(const Boxes& boxes, const std::function<void()>& open) {
+        Typed typed;
+        typeIntoTheVoucherOnceReady(typed);
+        open();
+        desk::waitUntil([&] { return typed.ready && !vt::isOpen("w_shoukuan_add"); });
+        EXPECT_TRUE(typed.ready) << "the voucher did not open with the keyboard in its plate box";
+        EXPECT_TRUE(boxes.seen.empty()) << joined(boxes.seen);
+        EXPECT_EQ(typed.plate, "A");
+    }
+    // The log-in opened with an account "li" (password "pw") that may log in, its user typed and Tab
+    // pressed: the keyboard is in the password box. Null when it does not get there.
+    vt::w_login* logInTypingTheUser() {
+        EXPECT_EQ(db().execute("insert into t_user (u_id, u_name, u_password, qx, mdbh) values "
+                               "('li', '李', :pw, '1', '007')",
+                               {vt::Value(vt::hashPassword("pw"))}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(db().commit(), 0);
+        vt::setDialogService(std::make_unique<vt::QtDialogService>());
+        auto* login = vt::Open("w_login").as<vt::w_login>();
+        if (!login || !desk::waitUntil([&] { return shownActive(login); })) return nullptr;
+        desk::settle();
+        login->sle_userid->setFocus();
+        desk::settle();
+        desk::type("li");
+        desk::key(XK_Tab);
+        return QApplication::focusWidget() == login->sle_password->widget() ? login : nullptr;
+    }
+    void closeAllButTheFrame() {
+        dialogs_ = &vt::test::scriptDialogs();
+        for (vt::Window* w : vt::openWindows())
+            if (w->className() != "w_main") vt::test::closeDiscarding(w);
+        desk::settle();
+    }
+};
+
+// Enter pressed quickly, and held past the keyboard's repeat delay, so that it repeats.
+struct HeldEnter {
+    const char* name;
+    int heldMs;
+};
+void PrintTo(const HeldEnter& h, std::ostream* os) {
+    *os << h.name;
+}
+const auto kHeldEnters = ::testing::Values(HeldEnter{"Quick", 0}, HeldEnter{"Held", 1200});
+
+void pressEnter(const HeldEnter& h) {
+    if (h.heldMs == 0)
+        desk::key(XK_Return);
+    else
+        desk::keyHeld(XK_Return, h.heldMs);
+}
+
+// The log-in by the password and Enter, then 收款凭证 on the frame's toolbar and "A" typed into the plate
+// box: the letter stands in the box, and no lookup runs on the Enter that logged in.
+class TheVoucherAfterALogInByEnter : public KeysOnTheDesk, public ::testing::WithParamInterface<HeldEnter> {};
+
+TEST_P(TheVoucherAfterALogInByEnter, TakesTheLetterTypedIntoItsPlateBox) {
+    Boxes boxes;
+    ASSERT_TRUE(logInTypingTheUser());
+    desk::type("pw");
+    pressEnter(GetParam());
+    vt::Window* frame = nullptr;
+    ASSERT_TRUE(desk::waitUntil([&] {
+        frame = vt::openInstance("w_main");
+        return frame && !vt::isOpen("w_login");
+    })) << "the log-in did not open the frame: "
+        << joined(boxes.seen);
+    desk::settle(300);
+    for (vt::Window* w : vt::openWindows())
+        if (w != frame) vt::Close(w);  // the tips and the reminder board of the start
+    ASSERT_TRUE(desk::waitUntil([&] { return shownActive(frame); }));
+    desk::settle();
+    QWidget* button = toolbarButton(frame, "收款凭证");
+    ASSERT_NE(button, nullptr);
+    expectTheLetterInItsPlateBox(boxes, [&] { desk::clickWithoutWaiting(button); });
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, TheVoucherAfterALogInByEnter, kHeldEnters,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 收款凭证录入 chosen in the frame's 财务 drop-down by Enter: the voucher opens on the press, and neither
+// the release nor the repeats of a held Enter act in its plate box.
+class TheVoucherChosenByEnter : public KeysOnTheDesk, public ::testing::WithParamInterface<HeldEnter> {};
+
+TEST_P(TheVoucherChosenByEnter, TakesTheLetterTypedIntoItsPlateBox) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    Boxes boxes;
+    QMenuBar* menuBar = frame->widget()->menuBar();
+    QAction* title = nullptr;
+    QAction* item = desk::menuItemOf(menuBar, "收款凭证录入", &title);
+    ASSERT_NE(item, nullptr);
+    desk::clickAt(menuBar, menuBar->actionGeometry(title).center());
+    ASSERT_TRUE(desk::waitUntil([&] { return title->menu()->isVisible(); }));
+    desk::settle();
+    title->menu()->setActiveAction(item);
+    desk::settle();
+    expectTheLetterInItsPlateBox(boxes, [&] { pressEnter(GetParam()); });
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, TheVoucherChosenByEnter, kHeldEnters,
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A click on a window's face where no control lies leaves the keyboard where it was, and what is typed
+// next lands there: windows of the frame's menu of each kind (pop-ups, a response window, a sheet, a
+// report with its pickers).
+struct Background {
+    const char* item;   // the frame's menu item that opens it
+    const char* cls;    // the window it opens, or the finder it opens
+    const char* typed;  // typed after the click
+};
+void PrintTo(const Background& b, std::ostream* os) {
+    *os << b.cls;
+}
+class AClickOnTheBackground : public KeysOnTheDesk, public ::testing::WithParamInterface<Background> {};
+
+TEST_P(AClickOnTheBackground, LeavesTheKeyboardWhereItWas) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const Background& b = GetParam();
+    bool looked = false;
+    std::string why;
+    auto look = [&](vt::Window* w) {
+        looked = true;
+        if (!desk::waitUntil([&] { return shownActive(w) && keyboardIn(w); }, 10000)) {
+            why = "it never had the keyboard";
+            return;
+        }
+        desk::settle(200);
+        QPointer<QWidget> before = QApplication::focusWidget();
+        const QPoint blank = blankPointOf(w);
+        if (blank.x() < 0) {
+            why = "its face shows no point without a control";
+            return;
+        }
+        auto* edit = qobject_cast<QLineEdit*>(before.data());
+        const QString held = edit ? edit->text() : QString();
+        desk::click(blank);
+        desk::settle(200);
+        if (QApplication::focusWidget() != before) {
+            why = "the keyboard left " + std::string(before ? before->metaObject()->className() : "nothing");
+            return;
+        }
+        desk::type(b.typed);
+        desk::settle(200);
+        if (edit && edit->text() != held + b.typed)
+            why = "the box reads \"" + edit->text().toStdString() + "\"";
+    };
+    QTimer::singleShot(0, [&] {
+        desk::waitUntil([&] { return vt::openInstance(b.cls) != nullptr; }, 10000);
+        if (vt::Window* w = vt::openInstance(b.cls)) {
+            vt::Ref<vt::Window> alive(w);
+            look(w);
+            if (alive && QApplication::activeModalWidget() == w->widget()) vt::test::closeDiscarding(w);
+        }
+    });
+    vt::test::triggerMenu(*frame->menu(), b.item);
+    desk::settle(100);
+    if (!looked)
+        if (vt::Window* w = vt::openInstance(b.cls)) look(w);
+    EXPECT_TRUE(looked) << b.cls << " did not open";
+    EXPECT_EQ(why, "");
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desk, AClickOnTheBackground,
+    ::testing::Values(Background{"m_fuwuzongtai", "w_fuwuzongtai", "9002"},
+                      Background{"m_shoukuan_add", "w_shoukuan_add", "A1"},
+                      Background{"m_chezhu_feiyong_huizong", "w_chezhu_feiyong_huizong_list", "2027"},
+                      Background{"m_xs_ajgl_new", "w_xs_ajgl_new", "ab"},
+                      Background{"m_guakao_dengji_search", "w_guakao_dengji_search", "A1"}),
+    [](const auto& info) { return std::string(info.param.cls); });
+
+// The log-in: a click on its blank lower part, then the password and Enter, logs in.
+TEST_F(KeysOnTheDesk, TheLogInTakesThePasswordTypedAfterAClickOnItsFace) {
+    Boxes boxes;
+    vt::w_login* login = logInTypingTheUser();
+    ASSERT_NE(login, nullptr);
+    const QPoint blank = blankPointOf(login);
+    ASSERT_GE(blank.x(), 0);
+    desk::click(blank);
+    desk::type("pw");
+    desk::key(XK_Return);
+    EXPECT_TRUE(desk::waitUntil([&] { return !vt::isOpen("w_login"); }, 8000)) << joined(boxes.seen);
+    EXPECT_TRUE(boxes.seen.empty()) << joined(boxes.seen);
+    EXPECT_TRUE(vt::isOpen("w_main"));
+    closeAllButTheFrame();
+    if (vt::Window* frame = vt::openInstance("w_main")) vt::Close(frame);
+}
+
+// 按揭合同录入: 保存 with 手机 empty, the box closed by Enter: what the clerk types next lands in 手机.
+TEST_F(KeysOnTheDesk, TheRequiredFieldBoxGivesTheKeyboardToTheFieldItNames) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl_new");
+    vt::Window* form = nullptr;
+    ASSERT_TRUE(desk::waitUntil([&] {
+        form = vt::openInstance("w_xs_ajgl_new");
+        return form && shownActive(form) && keyboardIn(form);
+    }));
+    desk::settle(200);
+    auto* card = form->control<vt::DataWindow>("dw_2");
+    auto* save = form->control<vt::Control>("pb_12");
+    ASSERT_TRUE(card && save);
+    Boxes boxes(true);
+    desk::click(save->widget());
+    ASSERT_TRUE(desk::waitUntil([&] { return !boxes.seen.empty() && !QApplication::activeModalWidget(); }));
+    desk::settle(300);
+    EXPECT_EQ(joined(boxes.seen), "手机不能为空，请填写<手机>再登记!.....");
+    desk::type("13800000000");
+    desk::settle(200);
+    EXPECT_TRUE(keyboardIn(form));
+    EXPECT_EQ(card->getColumnName(), "手机");
+    EXPECT_EQ(card->getText(), "13800000000");
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+// A pop-up of the frame that stepped aside for 按揭管理 comes back in front, with the keyboard, when Esc
+// closes the sheet.
+class APopUpAsideForASheet : public KeysOnTheDesk, public ::testing::WithParamInterface<Background> {};
+
+TEST_P(APopUpAsideForASheet, ComesBackWhenTheSheetCloses) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const Background& b = GetParam();
+    vt::test::triggerMenu(*frame->menu(), b.item);
+    vt::Window* popup = nullptr;
+    ASSERT_TRUE(desk::waitUntil([&] {
+        popup = vt::openInstance(b.cls);
+        return popup && shownActive(popup);
+    })) << b.cls
+        << " did not open active";
+    desk::settle();
+    vt::test::triggerMenu(*frame->menu(), "m_xs_ajgl");
+    ASSERT_TRUE(desk::waitUntil([&] {
+        vt::Window* sheet = vt::openInstance("w_xs_ajgl");
+        return sheet && popup->steppedAside() && shownActive(frame) && keyboardIn(sheet);
+    })) << "按揭管理 did not come in front";
+    desk::settle(200);
+    desk::key(XK_Escape);
+    ASSERT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_xs_ajgl"); })) << "Esc did not close 按揭管理";
+    EXPECT_TRUE(desk::waitUntil(
+        [&] { return popup->widget()->isVisible() && shownActive(popup) && keyboardIn(popup); }, 8000))
+        << b.cls << " did not come back";
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, APopUpAsideForASheet,
+                         ::testing::Values(Background{"m_note_message", "w_note_message", ""},
+                                           Background{"m_guakao_dengji_search", "w_guakao_dengji_search",
+                                                      ""}),
+                         [](const auto& info) { return std::string(info.param.cls); });
+
+}  // namespace
