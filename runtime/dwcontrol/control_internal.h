@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
@@ -9,9 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "dwrender/fitted_line.h"
+#include "window/date_typing.h"
 
 class QKeyEvent;
 
@@ -84,9 +88,12 @@ class DwEditor : public QObject {
 
     void ensureLine();
     void caretToMaskStart();
-    // A key typed into a date or time mask: a date typed whole after a click on a later part is typed
-    // again from its first part. True when the key was taken here.
+    // A key typed into a date or time mask, read as every date field reads its keys. True when the key
+    // was taken here.
     bool typeIntoDateMask(const QKeyEvent& k);
+    void refuseDate(const std::vector<DatePart>& parts, const QString& entry);
+    void showInMask(const QString& shown);
+    void selectWhole();
     void ensureCombo();
 
     void ensureGrid();
@@ -104,13 +111,16 @@ class DwEditor : public QObject {
     int column_ = 0;
     std::string style_;
     std::string pending_;
-    bool dateMask_ = false;              // the item's edit mask holds a date or a time
-    std::string maskText_;               // the date mask, as the item gives it
-    size_t timeAt_ = std::string::npos;  // where the time of a date-and-time mask starts
-    std::optional<QString> dateRun_;     // what was typed into it since the clerk reached it, clicked, Ctrl+A
-    int dateFrom_ = 0;                   // where that typing began
-    QString dateBefore_;                 // what the cell showed then
-    bool retyping_ = false;
+    bool dateMask_ = false;                               // the item's edit mask holds a date or a time
+    std::string maskText_;                                // the date mask, as the item gives it
+    size_t timeAt_ = std::string::npos;                   // where the time of a date-and-time mask starts
+    std::vector<std::pair<DatePart, size_t>> dateParts_;  // the mask's parts, where each stands in it
+    std::optional<QString> dateRun_;  // what was typed into it since the clerk reached it, clicked, Ctrl+A
+    int dateFrom_ = 0;                // the part that typing began on
+    QString dateBefore_;              // what the cell showed then
+    bool editedBefore_ = false;       // and whether it was typed into
+    bool dateWhole_ = false;          // whether that was a whole date
+    QDateTime dateBase_;              // what the entry is read over: that date, or today
 };
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -16,6 +17,8 @@
 #include "dwcontrol/control_internal.h"
 #include "expression/expression.h"
 #include "text/text.h"
+#include "value/value.h"
+#include "window/date_typing.h"
 #include "window/dialogs.h"
 #include "window/keyboard.h"
 
@@ -76,93 +79,45 @@ bool blankMaskText(std::string_view text) {
                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80); });
 }
 
-// How a run of keys reads in a date mask typed from a place in it, each step further than the one before.
-enum class DateReading { Wrong, Begun, YearTyped, WholeDate };
-
-// Reads `run` as date mask `mask` takes it when typed from character `from` on: each digit goes to the
-// next place for one, and a separator typed where the mask has it next moves past it. Wrong when a digit
-// runs past the end, a date's separator falls where the mask has another (the time of a date and time),
-// or a part typed whole is out of its range (a 13th month, a 25th hour); YearTyped once the year is typed
-// whole, WholeDate once the year, the month and the day are.
-DateReading readDateRun(std::string_view mask, const QString& run, size_t from) {
-    // What each character of the mask holds: 'y', 'M', 'd', 'h', 'n' (minutes), 's', or 0 for a literal.
-    std::string kind(mask.size(), '\0');
+// The parts of a date mask the clerk types digits into, each with where its characters stand: "yyyy" the
+// year, "mm" the month (the minute after "hh"), "dd", "hh", "ss". None for a mask whose parts are not all
+// of the width the reader types (a two-digit year): there the mask types as it does.
+std::vector<std::pair<DatePart, size_t>> datePartsOf(std::string_view mask) {
+    std::vector<std::pair<DatePart, size_t>> parts;
     bool hours = false;
-    for (size_t i = 0; i < mask.size(); ++i) {
-        switch (std::tolower(static_cast<unsigned char>(mask[i]))) {
+    size_t i = 0;
+    while (i < mask.size()) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(mask[i])));
+        size_t end = i;
+        while (end < mask.size() && std::tolower(static_cast<unsigned char>(mask[end])) == c) ++end;
+        std::optional<DatePart> part;
+        switch (c) {
             case 'y':
-                kind[i] = 'y';
+                part = DatePart::Year;
                 break;
             case 'd':
-                kind[i] = 'd';
+                part = DatePart::Day;
                 break;
             case 'h':
-                kind[i] = 'h';
+                part = DatePart::Hour;
                 hours = true;
                 break;
             case 's':
-                kind[i] = 's';
+                part = DatePart::Second;
                 break;
             case 'm':
-                kind[i] = hours ? 'n' : 'M';
+                part = hours ? DatePart::Minute : DatePart::Month;
                 break;
             default:
                 break;
         }
-    }
-    const auto partStart = [&](size_t i) { return i == 0 || kind[i - 1] != kind[i]; };
-    const auto partEnd = [&](size_t i) { return i + 1 == kind.size() || kind[i + 1] != kind[i]; };
-    std::string digits;
-    bool year = false, month = false, day = false;
-    size_t p = from,
-           begun = std::string::npos;  // where the part being typed began, when typed from its start
-    for (QChar c : run) {
-        if (c.isDigit()) {
-            while (p < mask.size() && kind[p] == 0) ++p;
-            if (p >= mask.size()) return DateReading::Wrong;
-            if (partStart(p)) {
-                begun = p;
-                digits.clear();
-            }
-            digits += static_cast<char>(c.unicode());
-            if (begun != std::string::npos && partEnd(p)) {
-                const int v = std::atoi(digits.c_str());
-                switch (kind[p]) {
-                    case 'y':
-                        if (digits.size() >= 4 && v < 1000) return DateReading::Wrong;
-                        year = true;
-                        break;
-                    case 'M':
-                        if (v < 1 || v > 12) return DateReading::Wrong;
-                        month = true;
-                        break;
-                    case 'd':
-                        if (v < 1 || v > 31) return DateReading::Wrong;
-                        day = true;
-                        break;
-                    case 'h':
-                        if (v > 23) return DateReading::Wrong;
-                        break;
-                    default:
-                        if (v > 59) return DateReading::Wrong;
-                        break;
-                }
-                begun = std::string::npos;
-            }
-            ++p;
-        } else {
-            size_t next = p;
-            while (next < mask.size() && kind[next] != 0) ++next;
-            if (next < mask.size() && mask[next] == c.unicode()) {
-                p = next + 1;
-                begun = std::string::npos;
-            } else if (c == '-' || c == '/' || c == '.') {
-                return DateReading::Wrong;
-            }
+        if (part) {
+            if (static_cast<int>(end - i) != digitsOf(*part)) return {};
+            parts.emplace_back(*part, i);
         }
+        i = end;
     }
-    if (year && month && day) return DateReading::WholeDate;
-    return year ? DateReading::YearTyped : DateReading::Begun;
+    return parts;
 }
 
 // Replaces every gettext() of a validation rule by the pending text as a literal.
@@ -212,6 +167,7 @@ void DwEditor::clear() {
     active_ = false;
     dateMask_ = false;
     timeAt_ = std::string::npos;
+    dateParts_.clear();
     dateRun_.reset();
     edited_ = false;
     autoSelect_ = false;
@@ -271,6 +227,7 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         dateMask_ = style_ == "editmask" && !line_->inputMask().isEmpty() &&
                     o.editMask.find_first_of("yYmMdDhHsS") != std::string::npos;
         maskText_ = dateMask_ ? o.editMask : std::string();
+        dateParts_ = dateMask_ ? datePartsOf(o.editMask) : std::vector<std::pair<DatePart, size_t>>();
         timeAt_ = dateMask_ && o.editMask.find_first_of("yY") != std::string::npos
                       ? o.editMask.find_first_of("hH")
                       : std::string::npos;
@@ -299,9 +256,10 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         }
         line_->setText(qs(text));
         caretToMaskStart();
-        // A cell whose edit selects its text on entry is typed over, not appended to.
-        autoSelect_ = style_ == "edit" && equalsNoCase(model.describe(name(o) + ".edit.autoselect"), "yes");
-        if (autoSelect_) line_->selectAll();
+        // A cell selects its text when the keyboard enters it, so that what the clerk types replaces it,
+        // unless its data object says it does not; a column given no edit style selects too.
+        autoSelect_ = !equalsNoCase(model.describe(name(o) + "." + style_ + ".autoselect"), "no");
+        if (autoSelect_) selectWhole();
         line_->blockSignals(false);
     }
 }
@@ -361,7 +319,13 @@ void DwEditor::showText(const std::string& text) {
 
 void DwEditor::selectIfFocused() {
     if (active_ && line_ && (style_ == "edit" || style_ == "editmask") && line_->hasFocus() && !edited_)
-        line_->selectAll();
+        selectWhole();
+}
+
+// The whole text selected, the caret at its start: a text wider than the cell shows its start.
+void DwEditor::selectWhole() {
+    const int length = static_cast<int>(line_->displayText().size());
+    line_->setSelection(length, -length);
 }
 
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
@@ -378,7 +342,7 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
         const bool back = away_ && (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason);
         away_ = false;
         // A script moving the keyboard into the cell selects its text too: the clerk types over it.
-        if ((autoSelect_ || why == Qt::OtherFocusReason) && !edited_ && !back) line_->selectAll();
+        if ((autoSelect_ || why == Qt::OtherFocusReason) && !edited_ && !back) selectWhole();
     }
     // A click into an empty masked cell puts the caret where the mask starts, not under the pointer.
     if (watched == line_ && e->type() == QEvent::MouseButtonRelease && style_ == "editmask" &&
@@ -387,8 +351,6 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     if (watched == line_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut ||
                              e->type() == QEvent::MouseButtonPress))
         dateRun_.reset();
-    // The keys typed again from the first part were heard as the clerk typed them.
-    if (retyping_ && e->type() == QEvent::KeyPress) return false;
     if (e->type() == QEvent::KeyPress && claimKeyPress(watched, e)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
@@ -397,55 +359,133 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
-// The mask types a date as the clerk keys it from its first part (after Ctrl+A, the cell reached by Tab,
-// a click on the year): its digits fill the parts, and a separator typed where the mask has one is
-// taken as that literal. A date typed whole after a click on a later part (the month, the day, an hour)
-// would fill the parts from there: a year as a month or an hour, the digits that no longer fit dropped,
-// and the cell keep a mix of the old date and the new. So once the run typed since the click reads as a
-// whole year from the first part, and from where it began no longer reads as the mask takes it (a 20th
-// month, a date's dash among the time, past the end), or reads from the first part as a whole date, the
-// whole run is typed again from the first part, over the text shown when it began. A time typed after a
-// click on its hour stays the time.
+// The keys typed into a date mask are read as the pickers read theirs (`readTypedDate`): the digits and
+// separators typed since the cell was reached, clicked or Ctrl+A'd are one entry over the text the cell
+// showed then, from the part the typing began on (the first, when the whole text is selected). The cell
+// shows the date the entry makes, in the mask: over a whole date every part, over a blank or partly blank
+// text the parts typed and the rest as it stood. A key that would make no date leaves the cell as the
+// entry found it and tells the clerk so; what is typed next is a new entry from the first part.
 bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
-    if (!dateMask_ || !line_) return false;
+    if (!dateMask_ || !line_ || dateParts_.empty()) return false;
     const QString t = k.text();
     const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
     if (k.key() == Qt::Key_Shift || k.key() == Qt::Key_Control || k.key() == Qt::Key_Alt) return false;
     if (k.matches(QKeySequence::SelectAll)) {
-        dateRun_ = QString();
-        dateFrom_ = 0;
-        return false;
-    }
-    if (t.size() != 1 || (mods & (Qt::ControlModifier | Qt::AltModifier)) ||
-        !(t[0].isDigit() || QStringLiteral("-/.: ").contains(t[0]))) {
         dateRun_.reset();
         return false;
     }
+    const QString mask = qs(maskText_);
+    if (t.size() != 1 || (mods & (Qt::ControlModifier | Qt::AltModifier)) ||
+        !(t[0].isDigit() || separatesDateParts(t[0], mask))) {
+        dateRun_.reset();
+        return false;
+    }
+    std::vector<DatePart> parts;
+    for (const auto& p : dateParts_) parts.push_back(p.first);
+    const int n = static_cast<int>(parts.size());
+    const auto endOf = [&](int i) {
+        return dateParts_[size_t(i)].second + size_t(digitsOf(parts[size_t(i)]));
+    };
     if (!dateRun_) {
         dateRun_ = QString();
-        dateFrom_ = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
-        dateBefore_ = line_->text();
+        const size_t at =
+            size_t(line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition());
+        dateFrom_ = n - 1;
+        for (int i = 0; i < n; ++i) {
+            if (at < endOf(i)) {
+                dateFrom_ = i;
+                break;
+            }
+        }
+        dateBefore_ = line_->displayText();
+        editedBefore_ = edited_;
+        // A whole date shown is what the entry is read over; a blank one reads over today (midnight) and
+        // shows only the parts typed.
+        int v[6] = {0, 1, 1, 0, 0, 0};
+        bool whole = true;
+        for (int i = 0; i < n; ++i) {
+            const QString digits =
+                dateBefore_.mid(int(dateParts_[size_t(i)].second), digitsOf(parts[size_t(i)]));
+            bool ok = false;
+            const int value = digits.toInt(&ok);
+            if (!ok || digits.size() != digitsOf(parts[size_t(i)]) ||
+                !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+                whole = false;
+            v[static_cast<int>(parts[size_t(i)])] = value;
+        }
+        QDateTime shown(QDate(v[0], v[1], v[2]), QTime(v[3], v[4], v[5]));
+        const bool dated = std::find(parts.begin(), parts.end(), DatePart::Year) != parts.end();
+        if (whole && !dated) shown = QDateTime(QDate(2000, 1, 1), QTime(v[3], v[4], v[5]));
+        dateWhole_ = whole && shown.isValid();
+        if (dateWhole_) {
+            dateBase_ = shown;
+        } else {
+            const Date today = Now().date();
+            dateBase_ = dated ? QDateTime(QDate(today.year(), today.month(), today.day()), QTime(0, 0))
+                              : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+        }
     }
-    *dateRun_ += t[0];
-    if (dateFrom_ == 0) return false;
-    const DateReading fromStart = readDateRun(maskText_, *dateRun_, 0);
-    if (fromStart < DateReading::YearTyped) return false;
-    if (fromStart != DateReading::WholeDate &&
-        readDateRun(maskText_, *dateRun_, static_cast<size_t>(dateFrom_)) != DateReading::Wrong)
-        return false;
-    // Typed again over the text the cell showed when the run began: the parts the run filled from where it
-    // began (the time's, after a click on the hour) are as they were.
-    dateFrom_ = 0;
-    line_->setText(dateBefore_);
-    line_->setCursorPosition(0);
-    retyping_ = true;
-    for (QChar c : *dateRun_) {
-        QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Minus,
-                        Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(line_, &press);
+    const QString entry = *dateRun_ + t[0];
+    const std::optional<DateReading> reading = readTypedDate(parts, entry, dateFrom_, dateBase_);
+    if (!reading) {
+        refuseDate(parts, entry);
+        return true;
     }
-    retyping_ = false;
+    *dateRun_ = entry;
+    dateFrom_ = reading->from;
+    QString shown = dateBefore_;
+    for (int i = 0; i < n; ++i) {
+        const int width = digitsOf(parts[size_t(i)]);
+        QString part;
+        if (dateWhole_ || reading->held[size_t(i)]) {
+            part = QString::number(valueOf(parts[size_t(i)], reading->taken)).rightJustified(width, '0');
+        } else if (!reading->typed[size_t(i)].isEmpty()) {
+            part = reading->typed[size_t(i)].leftJustified(width, ' ');
+        } else {
+            continue;
+        }
+        shown.replace(int(dateParts_[size_t(i)].second), width, part);
+    }
+    const int next = reading->next;
+    const int caret = int(
+        std::min(dateParts_[size_t(next)].second + size_t(reading->typed[size_t(next)].size()), endOf(next)));
+    if (shown != line_->displayText()) {
+        showInMask(shown);
+        line_->setCursorPosition(caret);
+        owner_->editorTextEdited();
+    } else {
+        line_->setCursorPosition(caret);
+    }
     return true;
+}
+
+// Puts `shown`, a text as the mask shows it (its blanks as spaces), into the cell. The mask reads a space
+// as the literal space of a date and time, so the text goes in without its blanks: each part's digits
+// stand at its start, and the literals put them in their places.
+void DwEditor::showInMask(const QString& shown) {
+    QString text;
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+        const bool inPart = std::any_of(dateParts_.begin(), dateParts_.end(), [&](const auto& p) {
+            return size_t(i) >= p.second && size_t(i) < p.second + size_t(digitsOf(p.first));
+        });
+        if (!inPart || shown[i] != ' ') text += shown[i];
+    }
+    line_->setText(text);
+}
+
+// The entry makes no date: the cell shows again what it showed when the entry began, as it was then (typed
+// into or not), the clerk is told, and the next key starts a new entry over the whole text selected.
+void DwEditor::refuseDate(const std::vector<DatePart>& parts, const QString& entry) {
+    showInMask(dateBefore_);
+    edited_ = editedBefore_;
+    dateRun_.reset();
+    const QPointer<QLineEdit> line(line_);
+    const long row = row_;
+    const int column = column_;
+    tellNoDate(parts, entry);
+    if (!line || !active_ || row_ != row || column_ != column) return;
+    dateRun_.reset();
+    selectWhole();
 }
 
 void DwEditor::loadGrid(const dw::RenderObject& o, dw::DataStore& model) {

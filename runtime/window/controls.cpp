@@ -527,11 +527,11 @@ void Control::setFont(std::string_view face, int height, int weight, bool italic
 }
 
 // The keyboard a script moves into a field finds its text selected, so that what the clerk types next
-// replaces it (a click or the arrows place the caret instead).
+// replaces it (a click or the arrows place the caret instead), its start in view.
 void Control::setFocus() {
     if (!widget_) return;
     widget_->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(widget_)) line->selectAll();
+    if (auto* line = qobject_cast<QLineEdit*>(widget_)) controls_detail::selectWholeFromStart(line);
 }
 
 int Control::tabOrder() const {

@@ -47,6 +47,14 @@ class SectionOnClick : public QObject {
     QPointer<QDateTimeEdit> edit_;
 };
 
+class FieldLine : public QLineEdit {
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (hasSelectedText() && selectedText() == text()) selectWholeFromStart(this);
+    }
+};
+
 void selectSectionOnClick(QDateTimeEdit* edit) {
     auto* watcher = new SectionOnClick(edit);
     edit->installEventFilter(watcher);
@@ -57,10 +65,19 @@ void selectSectionOnClick(QDateTimeEdit* edit) {
 
 }  // namespace
 
+void controls_detail::selectWholeFromStart(QLineEdit* line) {
+    const int length = static_cast<int>(line->displayText().size());
+    line->setSelection(length, -length);
+}
+
+QLineEdit* controls_detail::newFieldLine() {
+    return new FieldLine;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 SingleLineEdit::SingleLineEdit() : Control("singlelineedit", ControlKind::SingleLineEdit) {
-    edit_ = new QLineEdit;
+    edit_ = newFieldLine();
     setWidget(edit_);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { dirty_ = typed_ = true; });
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] { raiseBound(EventId::EnChange); });
@@ -171,7 +188,7 @@ EditMask::EditMask() : Control("editmask", ControlKind::EditMask) {
     auto* host = new QWidget;
     stack_ = new QStackedLayout(host);
     stack_->setContentsMargins(0, 0, 0, 0);
-    line_ = new QLineEdit;
+    line_ = newFieldLine();
     spin_ = new QSpinBox;
     date_ = new QDateTimeEdit;
     selectSectionOnClick(date_);

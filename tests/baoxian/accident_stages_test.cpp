@@ -391,6 +391,25 @@ TEST_F(AccidentStages, MarksKeptAfterARefusedSaveAreAskedAboutOnTheWayOut) {
     }
 }
 
+// The amount typed after Tab into 赔付金额, which shows 0.00, replaces it: the cell shows what was typed
+// and the save stores it.
+TEST_F(AccidentStages, AnAmountTypedAfterTabIsTheAmountStored) {
+    reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 0");
+    open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        vt::test::typeIntoCell(w.dw_1, 1, "baopeijine", "1200.75");
+        vt::test::focusCell(w.dw_1, 1, "baopeijine");
+        vt::test::pressTab();
+        ASSERT_EQ(w.dw_1->getColumnName(), "peifujine");
+        vt::test::typeText("2800");
+        EXPECT_EQ(w.dw_1->getText(), "2800");
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_1);
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where peifujine = 2800"), 1);
+}
+
 TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
     reported(1, "粤B12345", "bz_tijiao = 1");
     open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {

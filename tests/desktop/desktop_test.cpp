@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -213,6 +214,21 @@ class Desktop : public vt::test::ProgramWindowTest {
         desk::settle();
         vt::setDialogService(std::make_unique<vt::QtDialogService>());
         return frame;
+    }
+
+    // The form open over the frame, its date picker showing 2026-03-15; null when it did not open.
+    t_form* formShowingADate() {
+        t_frame* frame = openFrame();
+        if (!frame) return nullptr;
+        auto* form = openOn<t_form>("t_form", frame);
+        if (form) form->dp_1->setValue(vt::Value(vt::ToDate("2026-03-15")));
+        return form;
+    }
+
+    // A click through the X server on the second digit of the year, the first section of "2026-03-15".
+    static void clickTheYear(QDateTimeEdit* edit) {
+        const QFontMetrics metrics(edit->font());
+        desk::clickAt(edit, QPoint(4 + metrics.horizontalAdvance("20"), edit->height() / 2));
     }
 
     template <class W>
@@ -694,16 +710,12 @@ TEST_F(Desktop, AltLettersNoShortcutTakesAreNeverTypedIntoAField) {
 }
 
 TEST_F(Desktop, DigitsTypedAfterAClickInADatePickerReplaceTheSectionClicked) {
-    t_frame* frame = openFrame();
-    ASSERT_NE(frame, nullptr);
-    auto* form = openOn<t_form>("t_form", frame);
+    t_form* form = formShowingADate();
     ASSERT_NE(form, nullptr);
-    form->dp_1->setValue(vt::Value(vt::ToDate("2026-03-15")));
     auto* edit = qobject_cast<QDateTimeEdit*>(form->dp_1->widget());
     ASSERT_NE(edit, nullptr);
-    // The year is the first section of "2026-03-15": a click on its second digit.
     const QFontMetrics metrics(edit->font());
-    desk::clickAt(edit, QPoint(4 + metrics.horizontalAdvance("20"), edit->height() / 2));
+    clickTheYear(edit);
     desk::type("2025");
     desk::settle();
     EXPECT_EQ(vt::String(form->dp_1->value()), "2025-03-15");
@@ -712,6 +724,40 @@ TEST_F(Desktop, DigitsTypedAfterAClickInADatePickerReplaceTheSectionClicked) {
     desk::type("11");
     desk::settle();
     EXPECT_EQ(vt::String(form->dp_1->value()), "2025-11-15");
+}
+
+// A date that is none typed after a click on the year, as the clerk types it: the toolkit's box tells it
+// at the key that makes it none, Enter closes the box, and the picker holds its date and the keyboard, so
+// that the date typed next is the date taken.
+TEST_F(Desktop, ADateThatIsNoneIsToldAndTheDateTypedNextLandsInThePicker) {
+    t_form* form = formShowingADate();
+    ASSERT_NE(form, nullptr);
+    auto* edit = qobject_cast<QDateTimeEdit*>(form->dp_1->widget());
+    ASSERT_NE(edit, nullptr);
+    vt::setDialogService(std::make_unique<vt::QtDialogService>());
+    bool told = false;
+    std::string text;
+    whenReady([&] { return aModalWindowIsActive(form); },
+              [&] {
+                  told = true;
+                  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                      text = box->text().toStdString();
+                  desk::settle();
+                  desk::key(XK_Return);
+              });
+    clickTheYear(edit);
+    desk::type("2027-02-30");
+    desk::waitUntil([&] { return told && desk::activeWindow() == desk::xWindow(form->widget()); });
+    desk::settle();
+    dialogs_ = &vt::test::scriptDialogs();
+    EXPECT_TRUE(told) << "nobody told of 2027-02-30";
+    EXPECT_EQ(text, "\"2027-02-30\"不是有效的日期!");
+    EXPECT_EQ(vt::String(form->dp_1->value()), "2026-03-15");
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the keyboard left the picker";
+    desk::type("20270301");
+    desk::key(XK_Tab);
+    desk::settle();
+    EXPECT_EQ(vt::String(form->dp_1->value()), "2027-03-01");
 }
 
 TEST_F(Desktop, EnterClicksTheFocusedButtonAndElsewhereTheDefaultOne) {

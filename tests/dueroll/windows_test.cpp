@@ -245,6 +245,31 @@ TEST_F(DuesWindows, TheEntryWindowLoadsAVehicleEditsAndSavesItsYear) {
     vt::Close(w);
 }
 
+// A year typed month by month, each month reached by Tab from the one before: what is typed replaces the
+// proposal (1.00) the month shows, and the save stores it.
+TEST_F(DuesWindows, AYearTypedMonthByMonthAfterTabHoldsWhatWasTyped) {
+    vehicle("鄂E001");
+    ASSERT_EQ(db().commit(), 0);
+    auto* w = open<w_dueroll_add>("w_dueroll_add");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(enter(w->sle_chehao, "鄂E001"), "");
+    ASSERT_GE(w->dw_luru->rowCount(), 1);
+    EXPECT_EQ(month(w->dw_luru, 1, 2), vt::Decimal(1));
+    vt::test::pickFrom(w->ddlb_1, "2026");
+    EXPECT_EQ(vt::test::typeIntoCell(w->dw_luru, 1, "yuefen1", "100"), 1);
+    vt::test::pressTab();
+    ASSERT_EQ(w->dw_luru->getColumnName(), "yuefen2");
+    vt::test::typeText("120");
+    EXPECT_EQ(w->dw_luru->getText(), "120");
+    vt::test::pressTab();
+    EXPECT_EQ(month(w->dw_luru, 1, 2), vt::Decimal(120));
+    EXPECT_EQ(click(w->cb_save), "数据保存成功！");
+    EXPECT_EQ(count("select count(*) from CHELIANG_feiyongleixing_guding where yearwhich = 2026 and "
+                    "YUEFEN1 = 100 and YUEFEN2 = 120"),
+              1);
+    vt::Close(w);
+}
+
 // The card's plate is the clerk's to type over: at one desk the schedule is stored under the plate the
 // clerk left in the card. Another desk that changes the vehicle's plate after it was found still stops the
 // save, typed over or not: nothing is stored and the clerk is told the row changed.

@@ -3,12 +3,14 @@
 // current row of each data window it shows the clerk types "2027-01-15" over what the field holds, and
 // "20270115" the same, after reaching it and, in a date column, after a click on each later part (the
 // month, the day, an hour) of another date; the date typed is the date taken, and one Tab leaves a picker.
-// The fields found are the table below: a new window with a date field joins it.
+// "2027-02-30", a date that is none, changes nothing there, and the clerk is told at the key that makes it
+// none. The fields found are the table below: a new window with a date field joins it.
 #include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "clerk_keys.h"
 #include "host.h"
 #include "m_main.h"
+#include "sweep_table.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -131,8 +134,31 @@ std::vector<int> laterParts(const std::string& mask) {
     return at;
 }
 
+// Answers every dialog as the sweep does, and keeps the texts of the message boxes shown.
+class CountingDialogs : public vt::test::AnswerEveryDialog {
+  public:
+    int messageBox(const std::string& title, const std::string& text, vt::MsgIcon icon,
+                   vt::MsgButtons buttons, int defaultButton) override {
+        texts.push_back(text);
+        return AnswerEveryDialog::messageBox(title, text, icon, buttons, defaultButton);
+    }
+    std::vector<std::string> texts;
+};
+
+const char* const kNoDate = "2027-02-30";
+const char* const kNoDateTold = "\"2027-02-30\"不是有效的日期!";
+
 class DateFields : public SignedInProgramTest {
   protected:
+    CountingDialogs* boxes_ = nullptr;
+
+    // Whether the clerk was told, since `before` boxes, that the date typed is none.
+    bool told(size_t before) const {
+        return boxes_->texts.size() > before &&
+               std::find(boxes_->texts.begin() + long(before), boxes_->texts.end(), kNoDateTold) !=
+                   boxes_->texts.end();
+    }
+
     // Types each entry into every date field `w` shows; answers the fields found, and adds a fault for each
     // field that took another date or kept the keyboard after one Tab.
     std::set<std::string> tryDateFields(vt::Window* w, std::vector<std::string>& faults) {
@@ -158,6 +184,19 @@ class DateFields : public SignedInProgramTest {
                     if (QApplication::focusWidget() == picker->widget())
                         faults.push_back(name + " kept the keyboard after Tab");
                 }
+                {
+                    vt::test::activate(*w);
+                    picker->widget()->setFocus(Qt::TabFocusReason);
+                    vt::test::drain();
+                    const size_t before = boxes_->texts.size();
+                    vt::test::typeOverFocused(kNoDate);
+                    if (!w->isOpen()) return found;
+                    if (!told(before)) faults.push_back(name + ": nobody told of " + kNoDate);
+                    vt::test::pressTab();
+                    if (!w->isOpen()) return found;
+                    const std::string taken = vt::String(picker->value(), "yyyy-mm-dd");
+                    if (taken != "2027-01-15") faults.push_back(name + " took " + taken + " for " + kNoDate);
+                }
             } else if (auto* dw = dynamic_cast<vt::DataWindow*>(c)) {
                 const long row = dw->getRow();
                 if (row < 1 || row > dw->rowCount()) continue;
@@ -181,6 +220,18 @@ class DateFields : public SignedInProgramTest {
                         const std::string taken = vt::String(dw->getItem(row, column), "yyyy-mm-dd");
                         if (taken != "2027-01-15")
                             faults.push_back(name + " took " + taken + " for " + typed);
+                    }
+                    {
+                        vt::test::focusCell(dw, row, column);
+                        const size_t before = boxes_->texts.size();
+                        vt::test::typeOverFocused(kNoDate);
+                        if (!w->isOpen()) return found;
+                        if (!told(before)) faults.push_back(name + ": nobody told of " + kNoDate);
+                        dw->acceptText();
+                        if (!w->isOpen()) return found;
+                        const std::string taken = vt::String(dw->getItem(row, column), "yyyy-mm-dd");
+                        if (taken != "2027-01-15")
+                            faults.push_back(name + " took " + taken + " for " + kNoDate);
                     }
                     // The same typed after a click on each later part of another date.
                     for (const int at : laterParts(mask)) {
@@ -214,8 +265,10 @@ class DateFields : public SignedInProgramTest {
     }
 };
 
-TEST_F(DateFields, EveryDateFieldTakesTheDateTypedWhole) {
-    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+TEST_F(DateFields, EveryDateFieldTakesTheDateTypedWholeAndNoDateThatIsNone) {
+    auto boxes = std::make_unique<CountingDialogs>();
+    boxes_ = boxes.get();
+    vt::setDialogService(std::move(boxes));
     vt::Ref<vt::Window> frame(vt::Open("w_main").get());
     ASSERT_TRUE(frame.isValid());
     vt::test::drain();
@@ -248,16 +301,8 @@ TEST_F(DateFields, EveryDateFieldTakesTheDateTypedWhole) {
         vt::test::drain();
     }
     EXPECT_GT(swept, 150);
-    std::string table;
-    for (const std::string& f : faults) table += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " fields:" << table;
-    std::string unlisted, gone;
-    for (const std::string& f : found)
-        if (!kDateFields.count(f)) unlisted += "\n    \"" + f + "\",";
-    for (const std::string& f : kDateFields)
-        if (!found.count(f)) gone += "\n  " + f;
-    EXPECT_TRUE(unlisted.empty()) << "date fields not in the table:" << unlisted;
-    EXPECT_TRUE(gone.empty()) << "date fields of the table no window showed:" << gone;
+    vt::test::expectNoFaults(faults, "fields");
+    vt::test::expectTheTable(found, kDateFields);
     vt::test::closeLeftOpen(frame.get());
     dialogs_ = &vt::test::scriptDialogs();
 }

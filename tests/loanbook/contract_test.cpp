@@ -103,6 +103,30 @@ TEST_F(NumberedContract, TermsNotAboveZeroAreRefusedWithTheirMessages) {
     }
 }
 
+// A date that is none, typed into 出生日期 after a click on it, is refused at the key that makes it none,
+// with a box, and leaves the field as it was; a click on 购车日期 then puts the keyboard there, and the
+// date typed next lands in 购车日期.
+TEST_F(NumberedContract, ADateThatIsNoneIsToldAndAClickOnTheNextDateTakesTheKeyboard) {
+    w_xs_ajgl_new* w = open();
+    ASSERT_TRUE(w);
+    vt::DataWindow* dw = w->dw_2;
+    vt::test::activate(*w);
+    vt::test::clickCell(dw, 1, "出生日期");
+    ASSERT_EQ(dw->getColumnName(), "出生日期");
+    const size_t before = dialogs_->shown().size();
+    dialogs_->answerMessageBox(1);
+    vt::test::typeText("2027-02-30");
+    EXPECT_EQ(shownSince(before), Texts{"\"2027-02-30\"不是有效的日期!"});
+    vt::test::pressTab();
+    EXPECT_TRUE(dw->getItem(1, "出生日期").isNull()) << vt::String(dw->getItem(1, "出生日期"));
+    vt::test::clickCell(dw, 1, "购车日期");
+    EXPECT_EQ(dw->getColumnName(), "购车日期");
+    vt::test::typeText("20270301");
+    EXPECT_EQ(dw->acceptText(), 1);
+    EXPECT_EQ(vt::String(dw->getItem(1, "购车日期"), "yyyy-mm-dd"), "2027-03-01");
+    EXPECT_TRUE(dw->getItem(1, "出生日期").isNull()) << vt::String(dw->getItem(1, "出生日期"));
+}
+
 TEST_F(NumberedContract, SaveNeedsMobileAndContractNumberThenStoresOnceAndUpdatesAfter) {
     run("insert into tb_xs_ajblb (fds_ajbm) values ('AJ-091015-admin-0001')");
     w_xs_ajgl_new* w = open();

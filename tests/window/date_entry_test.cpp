@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,18 +172,78 @@ TEST_F(DateEntry, ADateTypedWholeIntoAPickerIsTheDateTakenAndTabLeaves) {
     }
 }
 
-// A key that makes no date types nothing: the month stays as it was, and the rest still lands.
-TEST_F(DateEntry, AKeyThatMakesNoDateTypesNothing) {
-    w_->dp_short->setValue(Value(*Date::make(2026, 3, 10)));
-    reachEditor(w_->dp_short->widget(), Reach::CtrlA);
-    typeText("2027-13");  // the 3 makes a 13th month: refused, the month keeps its 1
-    typeText("-05");
-    pressTab();
-    EXPECT_EQ(String(w_->dp_short->value()), "2027-01-05");
-    reachEditor(w_->dp_short->widget(), Reach::CtrlA);
-    typeText("2027-02-30");  // no 30th of February: the day keeps its 3
-    pressTab();
-    EXPECT_EQ(String(w_->dp_short->value()), "2027-02-03");
+// A date that is none changes nothing, in every editor of a date (a picker of each format, the window's
+// date mask, a data window's date column and date-and-time column), however it was reached: the clerk is
+// told at the key that makes it none, the field shows what it held before, the keyboard stays there, and
+// the date typed next is the date taken.
+TEST_F(DateEntry, ADateThatIsNoneChangesNothingAndTheClerkIsTold) {
+    struct Field {
+        std::string name;
+        std::function<QWidget*()> reach;  // puts the keyboard there as the clerk does, answers the editor
+        std::function<std::string()> value;
+    };
+    const auto picker = [&](DatePicker* p) {
+        return Field{p->name(),
+                     [p] {
+                         p->widget()->setFocus(Qt::TabFocusReason);
+                         drain();
+                         return p->widget();
+                     },
+                     [p] { return String(p->value(), "yyyy-mm-dd"); }};
+    };
+    const auto cell = [&](const char* column) {
+        return Field{std::string("dw_1.") + column,
+                     [this, column] {
+                         focusCell(w_->dw_1, 1, column);
+                         return QApplication::focusWidget();
+                     },
+                     [this, column] { return String(w_->dw_1->getItem(1, column), "yyyy-mm-dd"); }};
+    };
+    std::vector<Field> fields{picker(w_->dp_short), picker(w_->dp_long),
+                              Field{"em_date",
+                                    [this] {
+                                        w_->em_date->widget()->setFocus(Qt::TabFocusReason);
+                                        drain();
+                                        return QApplication::focusWidget();
+                                    },
+                                    [this] { return w_->em_date->text(); }},
+                              cell("riqi"), cell("sj")};
+    const Value before = Value(DateTime(*Date::make(2026, 3, 10), *Time::make(8, 30, 0)));
+    for (const Field& f : fields) {
+        // Each entry is none at its last key.
+        for (const char* typed : {"2027-02-30", "20270230", "2027-13", "2027-04-31", "20270431"}) {
+            for (const bool ctrlA : {false, true}) {
+                SCOPED_TRACE(f.name + ", \"" + typed + "\"" + (ctrlA ? ", after Ctrl+A" : ""));
+                w_->dp_short->setValue(before);
+                w_->dp_long->setValue(before);
+                w_->em_date->setText("2026-03-10");
+                w_->dw_1->setItem(1, "riqi", before);
+                w_->dw_1->setItem(1, "sj", before);
+                drain();
+                QWidget* editor = f.reach();
+                ASSERT_NE(editor, nullptr);
+                if (ctrlA) press(Qt::Key_A, Qt::ControlModifier);
+                const size_t shown = dialogs_->shown().size();
+                dialogs_->answerMessageBox(1);
+                typeText(typed);
+                ASSERT_EQ(dialogs_->shown().size(), shown + 1) << "the clerk was not told";
+                EXPECT_EQ(lastShown(*dialogs_).text, "\"" + std::string(typed) + "\"不是有效的日期!");
+                EXPECT_EQ(QApplication::focusWidget(), editor) << "the keyboard left the field";
+                if (f.name.starts_with("dw_1")) {
+                    EXPECT_EQ(w_->dw_1->acceptText(), 1);
+                }
+                EXPECT_EQ(f.value(), "2026-03-10") << "the date that is none changed the field";
+                // The keyboard is where the field is: the next date typed is taken there.
+                typeText("2027-03-01");
+                if (f.name.starts_with("dw_1")) {
+                    EXPECT_EQ(w_->dw_1->acceptText(), 1);
+                } else {
+                    pressTab();
+                }
+                EXPECT_EQ(f.value(), "2027-03-01");
+            }
+        }
+    }
 }
 
 // The date edit mask and the data window's date columns take the same entries.
