@@ -270,6 +270,17 @@ struct BackendIndex {
             "CREATE INDEX " name " ON " table " USING gin (lower(CAST(" column " AS text)) gin_trgm_ops)", \
             true                                                                                           \
     }
+// What a month of a dues plan still owes, as the plans' lists compute it (the month's due, -1 skipped by
+// the accrual counting as nothing, less what was received): a query of a month's arrears reads the plans
+// that owe it, not every plan of every year. On SQLite the lists compute it through the program's exact
+// arithmetic (vt_sub), which an index would make every other program writing the plans need.
+#define VT_ARREARS_INDEX(month)                                                                 \
+    {                                                                                           \
+        sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_qiankuan" month, \
+            "CREATE INDEX ix_guding_qiankuan" month                                             \
+            " ON cheliang_feiyongleixing_guding (((CASE WHEN "                                  \
+            "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))"   \
+    }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
      "CREATE INDEX ix_cheliangfeiyong_total_收费编号_lower ON table_cheliangfeiyong_total "
@@ -281,8 +292,21 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_TRIGRAM_INDEX("cheliang_feiyongleixing_guding", "chehao", "ix_guding_chehao_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车牌号码", "ix_车辆登记表_车牌号码_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
+    VT_ARREARS_INDEX("1"),
+    VT_ARREARS_INDEX("2"),
+    VT_ARREARS_INDEX("3"),
+    VT_ARREARS_INDEX("4"),
+    VT_ARREARS_INDEX("5"),
+    VT_ARREARS_INDEX("6"),
+    VT_ARREARS_INDEX("7"),
+    VT_ARREARS_INDEX("8"),
+    VT_ARREARS_INDEX("9"),
+    VT_ARREARS_INDEX("10"),
+    VT_ARREARS_INDEX("11"),
+    VT_ARREARS_INDEX("12"),
 };
 #undef VT_TRIGRAM_INDEX
+#undef VT_ARREARS_INDEX
 // Installs the extension once in the database; a second desk installing it at the same moment is no
 // failure.
 std::string trigramExtension(std::string_view name) {
