@@ -263,6 +263,10 @@ struct BackendIndex {
     std::string_view name;   // in lower case
     std::string_view text;
     bool trigram = false;  // needs pg_trgm
+    // An index of what an expression computes: the server keeps no statistics of the expression, and so
+    // never weighs the index against a scan, until its table is analyzed (laid with it on a table that
+    // holds rows already; the server's autovacuum analyzes a new one as its rows come).
+    bool computed = false;
 };
 #define VT_TRIGRAM_INDEX(table, column, name)                                                              \
     {                                                                                                      \
@@ -279,7 +283,8 @@ struct BackendIndex {
         sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_qiankuan" month, \
             "CREATE INDEX ix_guding_qiankuan" month                                             \
             " ON cheliang_feiyongleixing_guding (((CASE WHEN "                                  \
-            "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))"   \
+            "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))",  \
+            false, true                                                                         \
     }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
@@ -644,6 +649,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                 }
                 for (std::string& text : run) steps.push_back({std::move(text), raw, fs.owner});
                 if (st.kind != Kind::CreateTable) continue;
+                bool analyze = false;
                 for (const BackendIndex& ix : kBackendIndexes) {
                     if (ix.dialect != be->dialect() || ix.table != st.table ||
                         (ix.trigram && existing.trigrams != "installed" && existing.trigrams != "possible") ||
@@ -656,7 +662,11 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                     }
                     steps.push_back({std::string(ix.text), true, fs.owner,
                                      ix.trigram ? Needs::Extension : Needs::Nothing});
+                    analyze = analyze || ix.computed;
                 }
+                // A table laid in this run has no rows yet: the server analyzes it as they come.
+                if (analyze && !created.count(st.table))
+                    steps.push_back({"ANALYZE " + st.table, true, fs.owner});
                 if (be->dialect() != sql::Dialect::SQLite) continue;
                 for (const BackendIndex& ix : kOwnerIndexes)
                     if (ix.table == st.table && existing.indexes.insert(std::string(ix.name)).second)

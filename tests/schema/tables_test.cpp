@@ -294,6 +294,15 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     if (onPostgres()) {
+        // The server weighs an index of what the plans' arrears compute only by statistics of the
+        // expression, which the start gathers as it lays the indexes: no autovacuum runs for them.
+        long weighed = 0;
+        ASSERT_EQ(db().selectInto("select count(*) from pg_stats where schemaname = current_schema() and "
+                                  "tablename like 'ix_guding_qiankuan%'",
+                                  {}, {&weighed}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(weighed, 12);
         // What the server's autovacuum does once the rows are in.
         for (const char* table :
              {"fapiaomingxi", "shoukuan", "T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
