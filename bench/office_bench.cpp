@@ -18,12 +18,16 @@
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
 // days, the year list on): each page's list and query, and the year lists with their query over the last
 // year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
+// Before the menu items, the insurance windows' vehicle finder opened preset to a text, its first open in
+// the process apart (0.3 s; `--only=w_car_find_vazarad` measures it alone).
 //
 // Not part of the tests: a run takes minutes.
 //
 // Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
 //   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
 //                        [--seed=S] [--spread=done|voided|half] [--shape=even|aged]
+//   vantorel_office topup --db=... [the fill's options]   lays what this build's fill adds on an
+//                        office an earlier build filled
 //   vantorel_office measure --db=... [--runs=3] [--only=text]
 //   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
 //   vantorel_office rows --db=...
@@ -68,6 +72,7 @@
 #include "w_car_anjie_add_zuofei.h"
 #include "w_dw_filter.h"
 #include "w_note_message.h"
+#include "w_vehicle_finder.h"
 #include "w_xs_anjie_mingxi_list.h"
 #include "window/dialogs.h"
 #include "window/registry.h"
@@ -610,6 +615,63 @@ int measureReminders(vt::m_main& menu, vt::ScriptedDialogService& dialogs, int r
     return misses;
 }
 
+// The vehicle finder of the insurance windows opened as its opener opens it, preset to a text: a part of a
+// plate many vehicles hold, one vehicle's plate, a part of an owner's name. The first open in the process
+// apart from the ones after it (0.3 s each, a window's bar), with the rows it shows and holds (shown and
+// filtered out) and whether the row it lights is its current row, the first.
+int measureFinders(int runs) {
+    const struct {
+        const char* kind;
+        const char* text;
+    } presets[] = {{"车号尾数", "12"}, {"车号尾数", "A12345"}, {"车主姓名", "车主123"}};
+    std::printf("| finder | preset | opening | rows shown | rows held | lit | median ms | bar | goal |\n");
+    std::printf("|---|---|---|---:|---:|---|---:|---:|---|\n");
+    int misses = 0;
+    bool first = true;
+    for (const auto& p : presets) {
+        std::vector<double> later;
+        double firstMs = -1;
+        long shown = -1, held = -1;
+        bool lit = false;
+        for (int r = 0; r < runs + (first ? 1 : 0); ++r) {
+            popwindowreturn = {};
+            popwindowreturn.leixing = p.kind;
+            popwindowreturn.inputvalue = p.text;
+            const auto start = std::chrono::steady_clock::now();
+            double ms = -1;
+            QTimer::singleShot(0, [&] {
+                auto* f = dynamic_cast<w_vehicle_finder*>(vt::openInstance("w_car_find_vazarad"));
+                if (!f) return;
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                         .count();
+                shown = f->dw_1->rowCount();
+                held = shown + f->dw_1->model().rowCountOf(vt::dw::Buffer::Filter);
+                lit = shown > 0 && f->dw_1->getRow() == 1 && f->dw_1->isSelected(1);
+                vt::Close(f);
+            });
+            vt::Open("w_car_find_vazarad");
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            vt::sqlca().rollback();
+            if (ms < 0) break;
+            if (first && r == 0)
+                firstMs = ms;
+            else
+                later.push_back(ms);
+        }
+        auto row = [&](const char* opening, double ms) {
+            const bool ok = ms >= 0 && ms <= 300 && lit;
+            misses += !ok;
+            std::printf("| w_car_find_vazarad | %s `%s` | %s | %ld | %ld | %s | %.1f | 300 | %s |\n", p.kind,
+                        p.text, opening, shown, held, lit ? "row 1" : "none", ms, ok ? "met" : "MISSED");
+        };
+        if (first) row("first in the process", firstMs);
+        if (!later.empty()) row(first ? "after it" : "later", median(later));
+        first = false;
+    }
+    std::printf("\n%d of the finder's openings miss the bar\n\n", misses);
+    return misses;
+}
+
 int measureAll(int runs, const std::string& only) {
     ensureApplication();
     // The query dialog answers as the clerk leaves it (the first registration of a name holds).
@@ -625,6 +687,10 @@ int measureAll(int runs, const std::string& only) {
     vt::setDialogService(std::move(dialogs));
     vt::Ref<vt::Window> frame = vt::Open("w_main");
     vt::m_main menu;
+    int finderMisses = 0;
+    // First, so that its first open is the first in the process.
+    if (only.empty() || std::string("w_car_find_vazarad").find(only) != std::string::npos)
+        finderMisses = measureFinders(runs);
     std::vector<Row> table;
     for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
         if (!only.empty() && std::string(e.className).find(only) == std::string::npos &&
@@ -654,7 +720,7 @@ int measureAll(int runs, const std::string& only) {
     std::printf(
         "| menu item | window | first rows ms | usable ms | bar | rows read | held MB | held/raw | goal |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---|\n");
-    int misses = 0;
+    int misses = finderMisses;
     for (const Row& r : table) {
         const bool board = r.cls == "w_note_message";
         const bool report = isReport(r.cls);
@@ -795,10 +861,11 @@ int main(int argc, char** argv) {
             std::remove(db.substr(7).c_str());
         return 0;
     }
-    if (command != "fill" && command != "measure" && command != "rows" && command != "accrual") {
-        std::fprintf(
-            stderr,
-            "usage: vantorel_office fill|measure|accrual|rows|drop --db=sqlite:<file>|pg:<schema> ...\n");
+    if (command != "fill" && command != "topup" && command != "measure" && command != "rows" &&
+        command != "accrual") {
+        std::fprintf(stderr,
+                     "usage: vantorel_office fill|topup|measure|accrual|rows|drop "
+                     "--db=sqlite:<file>|pg:<schema> ...\n");
         return 2;
     }
     ensureApplication();
@@ -820,7 +887,7 @@ int main(int argc, char** argv) {
         vt::bench::printOfficeRows(tx);
     } else if (command == "accrual") {
         if (accrueNextYear(std::atoi(option(argc, argv, "runs", "3").c_str())) != 0) return 1;
-    } else if (command == "fill") {
+    } else if (command == "fill" || command == "topup") {
         vt::registerDeliverables();
         vt::bench::OfficeSize size;
         size.vehicles = std::atoi(option(argc, argv, "vehicles", "50000").c_str());
@@ -831,7 +898,9 @@ int main(int argc, char** argv) {
         double ms = 0;
         const std::string problem = [&] {
             std::string p;
-            ms = msOf([&] { p = vt::bench::fillOffice(tx, size); });
+            ms = msOf([&] {
+                p = command == "fill" ? vt::bench::fillOffice(tx, size) : vt::bench::topUpOffice(tx, size);
+            });
             return p;
         }();
         if (!problem.empty()) {

@@ -209,6 +209,46 @@ bool fillDuesPayments(vt::Transaction& tx, const OfficeSize& size, int year, std
     return sink.flush();
 }
 
+// The plans' months a dues payment paid, settled as the payment settles them: what the month owes received.
+// A payment voided settles nothing.
+bool settlePaidMonths(vt::Transaction& tx, int year) {
+    for (int month = 1; month <= 12; ++month) {
+        const std::string m = std::to_string(month);
+        const long code = tx.execute(
+            "update CHELIANG_feiyongleixing_guding set yuefen" + m + "yishou = YUEFEN" + m +
+                " where yearwhich = :y and feiyongleixing = '1' and YUEFEN" + m +
+                " > 0 and exists (select 1 from T_cheliang_guanlifei_jilubiao p where p.chepaiNO = "
+                "CHELIANG_feiyongleixing_guding.chehao and p.jiaokuanyear = :y2 and p.jiaokuanyue = :m and "
+                "p.bz_ZUOFEI = 0)",
+            {vt::Value(year), vt::Value(year), vt::Value(month)});
+        if (code != 0 && code != 100) return false;
+    }
+    return true;
+}
+
+// The older fee registration: one vehicle in ten registers its yearly fee there, in the month of its fee
+// bill, due a year later; one of those in four leaves 100 owed.
+bool fillFeeRegistrations(vt::Transaction& tx, const OfficeSize& size, int year) {
+    RowSink sink(tx, "tab_费用登记表",
+                 {"收费编号", "车牌号", "车主姓名", "收费时间", "费用名称", "收费标准", "所交年月",
+                  "所交季度", "所交年", "本次交费金额", "本次是否欠款", "所欠金额", "费用到期时间"});
+    for (int v = 10; v <= size.vehicles; v += 10) {
+        if (!keptInYear(size, v, year)) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d%06d", year % 100, v);
+        const int month = 1 + v % 12;
+        char period[16];
+        std::snprintf(period, sizeof period, "%d-%02d", year, month);
+        const bool owes = v % 40 == 0;
+        if (!sink.add(number, plate(size, v), owner(size, v), vt::Value(at(year, month, 1 + v % 28, 11)),
+                      "管理费", "1200", period, std::to_string((month + 2) / 3), std::to_string(year),
+                      vt::Decimal(owes ? 1100 : 1200), owes ? "是" : "否", vt::Decimal(owes ? 100 : 0),
+                      vt::Value(at(year + 1, month, 1 + v % 28, 0))))
+            return false;
+    }
+    return sink.flush();
+}
+
 // One fee bill a vehicle a year, every second with two lines, each bill with its receivable row.
 bool fillFeeBills(vt::Transaction& tx, const OfficeSize& size, int year) {
     RowSink bills(tx, "table_cheliangfeiyong_total",
@@ -361,6 +401,8 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
         if (!fillPlans(tx, size, year) || tx.commit() != 0) return failed("plans");
         if (!accrueYear(tx, year)) return failed("accrual");
         if (!fillDuesPayments(tx, size, year, random) || tx.commit() != 0) return failed("dues payments");
+        if (!settlePaidMonths(tx, year) || tx.commit() != 0) return failed("paid months");
+        if (!fillFeeRegistrations(tx, size, year) || tx.commit() != 0) return failed("fee registrations");
         if (!fillFeeBills(tx, size, year) || tx.commit() != 0) return failed("fee bills");
         if (!fillInsurance(tx, size, year, policyId, caseId) || tx.commit() != 0) return failed("insurance");
         if (!fillLoans(tx, size, year) || tx.commit() != 0) return failed("loans");
@@ -400,6 +442,17 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
     return {};
 }
 
+std::string topUpOffice(vt::Transaction& tx, const OfficeSize& size) {
+    for (int year = kLastYear + 1 - size.years; year <= kLastYear; ++year) {
+        if (!settlePaidMonths(tx, year) || tx.commit() != 0) return "paid months: " + tx.SQLErrText;
+        if (!fillFeeRegistrations(tx, size, year) || tx.commit() != 0)
+            return "fee registrations: " + tx.SQLErrText;
+    }
+    vt::DbError err;
+    if (vt::Backend* be = tx.backend(); be && !be->gatherStatistics(err)) return "statistics: " + err.text;
+    return {};
+}
+
 FillShape fillShape(const std::string& name) {
     return name == "aged" ? FillShape::Aged : FillShape::Even;
 }
@@ -427,7 +480,8 @@ const char* const kTables[] = {"table_车辆登记表",
                                "tb_xs_ajhkb",
                                "cheliang_haikuanjihua",
                                "cheliang_haikuanjihua_mingxi",
-                               "cheliang_feiyongleixing_guding_year"};
+                               "cheliang_feiyongleixing_guding_year",
+                               "tab_费用登记表"};
 }  // namespace
 
 std::string officeTables() {

@@ -1,8 +1,9 @@
 // The records of an office of `vehicles` vehicles kept for `years` years up to the end of kLastYear, laid
 // on a database through the program's schema: the register, every year's dues plans with the monthly
 // accrual of every month (through the accrual itself: its receipts, lines and arrears rows), the dues
-// payments of the months, fee bills with their lines and receivable rows, insurance policies, accident
-// cases, car loans with their schedules; printed and voided as the spread says. The statistics the program
+// payments of the months (each settling its plan's month), fee bills with their lines and receivable rows,
+// the older fee registrations of one vehicle in ten, insurance policies, accident cases, car loans with
+// their schedules; printed and voided as the spread says. The statistics the program
 // gathers are gathered once the rows are in. Seeded: the same seed lays the same
 // records. Prints how many rows each table got.
 //
@@ -55,6 +56,11 @@ FillShape fillShape(const std::string& name);
 
 // Lays the office on the connected `tx` (its schema first). An error text when a step failed.
 std::string fillOffice(vt::Transaction& tx, const OfficeSize& size);
+
+// Lays on an office an earlier build filled (of the same size, shape and seed) what this fill adds: the
+// plans' months its dues payments paid settled, the older fee registrations. An error text when a step
+// failed.
+std::string topUpOffice(vt::Transaction& tx, const OfficeSize& size);
 
 // The dues plans of `year` for every vehicle of the register, as the fill lays them. False when the
 // insert failed (the transaction's SQLErrText says why).

@@ -50,16 +50,22 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
 
     // The list, searched for the preset, takes the keyboard: Enter on it (or OK) picks the lit row; Enter
     // in the search box searches.
+    // A search reads what it finds: the database evaluates what it can of the search's filter, and an
+    // opening preset to a text reads only the vehicles holding it, never the whole register first.
     on("open", [this](vt::Args&) {
         handover_->bind();
-        dw_1->retrieve();
-        dw_1->modify("DataWindow.ReadOnly=yes");
+        dw_1->model().setFilterInDatabase(true);
         const Preset preset = of_preset();
-        if (const char* column = finder_kind_column(preset.kind); column && !preset.text.empty()) {
+        const char* column = finder_kind_column(preset.kind);
+        if (column && !preset.text.empty()) {
             (column == std::string_view("车主姓名") ? rb_1 : rb_2)->setChecked(true);
             sle_1->setText(preset.text);
-            of_filter(column, preset.text);
+            dw_1->setFilter(finder_contains_filter(column, preset.text));
+            dw_1->setSort(std::string(column) + " A");
         }
+        dw_1->retrieve();
+        dw_1->modify("DataWindow.ReadOnly=yes");
+        if (column && !preset.text.empty()) of_filter(column, preset.text);
         dw_1->setFocus();
     });
     cb_1->on("clicked", [this](vt::Args&) { wf_search(); });

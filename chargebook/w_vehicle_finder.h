@@ -50,7 +50,8 @@ class w_vehicle_finder : public w_autosize_other {
     };
 
     explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
-    // The opening's preset, once the list is retrieved: by default the plate the form holds.
+    // The opening's preset, asked before the list is read (the read is its search): by default the plate
+    // the form holds.
     virtual Preset of_preset();
 
   private:

@@ -13,10 +13,6 @@ w_car_find_feiyong_new::w_car_find_feiyong_new()
 }
 
 w_vehicle_finder::Preset w_car_find_feiyong_new::of_preset() {
-    // "其它" searches nothing: the whole list, read once more.
-    if (popwindowreturn.leixing == "其它") {
-        dw_1->retrieve();
-        dw_1->modify("DataWindow.ReadOnly=yes");
-    }
+    // "其它" searches nothing: the whole list, as the open reads it after its preset.
     return {popwindowreturn.leixing, popwindowreturn.inputvalue};
 }

@@ -23,6 +23,9 @@ CREATE TABLE tab_费用登记表 (
 );
 
 CREATE UNIQUE INDEX ux_feiyong_dengji_bianhao ON tab_费用登记表 (rtrim(ltrim(收费编号))) WHERE rtrim(ltrim(收费编号)) <> '';
+-- The days the lists' queries and the reminder of fees falling due read among years of registrations.
+CREATE INDEX ix_feiyong_dengji_收费时间 ON tab_费用登记表 (收费时间);
+CREATE INDEX ix_feiyong_dengji_费用到期时间 ON tab_费用登记表 (费用到期时间);
 
 -- tab_交费季度表: the quarters; set-up data.
 CREATE TABLE tab_交费季度表 (

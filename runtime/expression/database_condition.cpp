@@ -436,16 +436,22 @@ class Writer {
     }
 
     std::optional<std::string> like(const Node& n) {
-        std::string c = columnOf(n.a);
+        // A text with its Latin letters' case changed (upper(), lower(), which change nothing else) is
+        // matched as the text itself: the database's LIKE takes those letters in any case.
+        int subject = n.a;
+        if (const Node& s = p_.nodes[n.a];
+            s.op == Op::Call && (s.fn == Fn::Upper || s.fn == Fn::Lower) && s.args.size() == 1)
+            subject = s.args[0];
+        std::string c = columnOf(subject);
         const std::string* pattern = text(n.b);
-        if (c.empty() || !pattern || ctx_.columnType(p_.nodes[n.a].column) != Type::String)
+        if (c.empty() || !pattern || ctx_.columnType(p_.nodes[subject].column) != Type::String)
             return std::nullopt;
         // "_" is one character in both; a backslash escapes the next character to some databases.
         if (pattern->find('\\') != std::string::npos) return std::nullopt;
         std::string like = c + " LIKE " + host(Value(*pattern));
         const std::optional<std::string> part = containedPart(*pattern);
         std::optional<PieceIndex> pieces;
-        if (part && pieces_) pieces = pieces_(p_.nodes[n.a].column);
+        if (part && pieces_) pieces = pieces_(p_.nodes[subject].column);
         if (!pieces) return like;
         // The part goes to the piece table as one string of its query language, its quotes doubled, so
         // that no text typed changes what the query does.

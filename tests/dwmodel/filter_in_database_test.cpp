@@ -424,6 +424,12 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( ( plate LIKE "%%a12%%") AND ( qty > 2 ) )q", false, true},
     {R"q( ( plate LIKE "%湘A_2%") )q", false},
     {R"q( ( plate LIKE "%湘%12%") )q", false},
+    // A text with its Latin letters' case changed, as the vehicle finders search: a part of two characters,
+    // of three or more, a pattern in the other case, which the changed text never holds.
+    {R"q( upper(plate) like "%A1%" )q", false},
+    {R"q( upper(plate) like "%湘A12%" )q", false, true},
+    {R"q( lower(plate) like "%a1 %" )q", false, true},
+    {R"q( upper(plate) like "%a1%" )q", false},
 };
 
 // Each query finds what reading every row and filtering keeps, in the same order, in one read; filtering

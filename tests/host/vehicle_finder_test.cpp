@@ -2,10 +2,10 @@
 // offers (the register's vehicles not laid up and of a status, the live ones, or all), opens with the
 // keyboard in the list on its own search of what it was opened preset to (the plate its form holds, or
 // the text its opener hands over), the text in its box; the row the clerk sees lit is the current row, the
-// one Enter takes, from the opening on, after a search, a move and a sort by a heading; Esc is 取消 and
-// takes nothing. Every lookup that opens a finder opens it only on vehicles the finder lists: a text held
-// only by vehicles the finder leaves out is answered as no match, and Enter in the finder loads the lit
-// vehicle.
+// one Enter takes, from the opening on, after a search, a move and a sort by a heading; an opening preset
+// reads only the vehicles its search finds; Esc is 取消 and takes nothing. Every lookup that opens a finder
+// opens it only on vehicles the finder lists: a text held only by vehicles the finder leaves out is answered
+// as no match, and Enter in the finder loads the lit vehicle.
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -181,6 +181,10 @@ TEST_F(VehicleFinders, EachOpensOnItsSearchOfItsPresetWithTheKeyboardInTheList) 
             const std::string taken = withFinder(f, preset, [&](w_vehicle_finder& finder) {
                 vt::DataWindow* dw = finder.dw_1;
                 EXPECT_EQ(plates(dw), preset.empty() ? f.offers->whole : f.offers->t1);
+                if (!preset.empty()) {
+                    EXPECT_EQ(dw->model().rowCountOf(vt::dw::Buffer::Filter), 0)
+                        << "the opening read vehicles its search does not find";
+                }
                 EXPECT_EQ(finder.sle_1->text(), preset) << "the search box shows what it searched";
                 EXPECT_TRUE(finder.rb_2->checked());
                 EXPECT_EQ(finder.focusedControl(), dw) << "the keyboard is not in the list";

@@ -14,6 +14,7 @@
 #include "datawindow/definition.h"
 #include "schema/schema.h"
 #include "sql/backend.h"
+#include "sql/stored_day.h"
 #include "testkit.h"
 
 namespace {
@@ -212,8 +213,9 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
 // plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
 // in their order: the receipts not yet printed, the ledger's oldest movements; and an owner's movements
-// in the ledgers. A database of an earlier build gains the indexes at its next start, and on the embedded
-// database the start gathers the statistics the planner needs to weigh them.
+// in the ledgers; the older fee registrations of a month's days, or falling due within the reminder's
+// days; on PostgreSQL the dues plans owing a month. A database of an earlier build gains the indexes at its
+// next start, and on the embedded database the start gathers the statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, lines, payments, plans, arrears, ledger;
@@ -263,6 +265,19 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         << db().SQLErrText;
     ASSERT_EQ(db().insertRows("qiankuanmingxi", {"id", "qiankuanleixing", "bz_zuofei"}, arrears), 0)
         << db().SQLErrText;
+    // The older fee registrations, each due a year after it was paid.
+    std::vector<vt::Value> registrations;
+    for (int i = 1; i <= kRows; ++i) {
+        const vt::Date paid = vt::ToDate("2017-01-01").addDays(i % 3650);
+        for (vt::Value v : {vt::Value(std::to_string(i)), vt::Value("鄂A" + std::to_string(i % 3000)),
+                            vt::Value(vt::DateTime(paid, vt::ToTime("11:00:00"))),
+                            vt::Value(vt::DateTime(paid.addDays(365), vt::ToTime("00:00:00")))})
+            registrations.push_back(v);
+    }
+    ASSERT_EQ(
+        db().insertRows("tab_费用登记表", {"收费编号", "车牌号", "收费时间", "费用到期时间"}, registrations),
+        0)
+        << db().SQLErrText;
     const char* const indexes[] = {
         "ix_fapiaomingxi_yizuofei",  "ix_fapiaomingxi_shoukuanriqi",  "ix_guanlifei_yizuofei",
         "ix_guanlifei_weidayin",     "ix_guanlifei_shoukuantime",     "ix_guding_year",
@@ -270,15 +285,28 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
         "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
         "ix_guanlifei_year_month",   "ix_fapiaomingxi_yingfu",        "ix_shoukuan_jine",
-        "ix_guanlifei_jiankuanjine"};
+        "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    for (int month = 1; month <= 12 && onPostgres(); ++month)
+        ASSERT_EQ(db().execute("drop index ix_guding_qiankuan" + std::to_string(month)), 0)
+            << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     if (onPostgres()) {
+        // The server weighs an index of what the plans' arrears compute only by statistics of the
+        // expression, which the start gathers as it lays the indexes: no autovacuum runs for them.
+        long weighed = 0;
+        ASSERT_EQ(db().selectInto("select count(*) from pg_stats where schemaname = current_schema() and "
+                                  "tablename like 'ix_guding_qiankuan%'",
+                                  {}, {&weighed}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(weighed, 12);
         // What the server's autovacuum does once the rows are in.
-        for (const char* table : {"fapiaomingxi", "shoukuan", "T_cheliang_guanlifei_jilubiao",
-                                  "CHELIANG_feiyongleixing_guding", "qiankuanmingxi", "应收款表", "应付款表"})
+        for (const char* table :
+             {"fapiaomingxi", "shoukuan", "T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
+              "qiankuanmingxi", "应收款表", "应付款表", "tab_费用登记表"})
             ASSERT_EQ(db().execute(std::string("analyze ") + table), 0) << db().SQLErrText;
         ASSERT_EQ(db().commit(), 0);
     } else {
@@ -378,6 +406,19 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
          "with vt_rows (vt_1, vt_2) as (select autoid, jiankuanjine from T_cheliang_guanlifei_jilubiao) "
          "select * from vt_rows where vt_2 > :a",
          {vt::Value(vt::Decimal(200))}},
+        // The fee registrations of a month's days, as the lists' query gives them to the database, and
+        // those falling due within the reminder's days.
+        {"ix_feiyong_dengji_收费时间",
+         "with vt_rows (vt_1, vt_2) as (select 收费编号, 收费时间 from tab_费用登记表) select * from vt_rows "
+         "where vt_2 >= :s and vt_2 <= :e",
+         {start, end}},
+        {"ix_feiyong_dengji_费用到期时间",
+         "with vt_rows (vt_1, vt_2) as (select 收费编号, 费用到期时间 from tab_费用登记表) select * from "
+         "vt_rows where vt_2 >= :s and vt_2 <= :e",
+         {start, end}},
+        {"ix_feiyong_dengji_费用到期时间",
+         dataObjectSelect("alertdesk/dataobjects/dw_feiyong_daoqi_tixing.dw"),
+         {start, end}},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
@@ -417,6 +458,33 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
             EXPECT_EQ(text.find("Sort"), std::string::npos) << c.select << "\n" << text;
             EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << c.select << "\n" << text;
         }
+    }
+    // What a month of the dues plans owes, as the plans' list asks the server for it: through the index of
+    // that month's arrears (the list's select computes them; the embedded database reads every plan).
+    if (onPostgres()) {
+        const std::string plans = dataObjectSelect("dueroll/dataobjects/dw_gukaodengji_dueroll_zuofei.dw");
+        std::string names;
+        for (int c = 1; c <= 42; ++c) names += (c > 1 ? ", vt_" : "vt_") + std::to_string(c);
+        for (int month = 1; month <= 12; ++month) {
+            // id, danganhao, chehao, feiyongleixing, then due, received and owed of each month
+            const std::string owed = "vt_" + std::to_string(4 + 3 * month);
+            const std::string text = plan("with vt_rows (" + names + ") as (" + plans +
+                                              ") select * from vt_rows where " + owed + " > :a",
+                                          {vt::Value(0), vt::Value(vt::Decimal(0))});
+            EXPECT_NE(text.find("ix_guding_qiankuan" + std::to_string(month) + " "), std::string::npos)
+                << month << "\n"
+                << text;
+        }
+    }
+    // On the embedded database the registrations' texts that are no day have an index of their own
+    // beside each index of their days.
+    for (const char* column : {"收费时间", "费用到期时间"}) {
+        if (onPostgres()) break;
+        const std::string text =
+            plan("select 收费编号 from tab_费用登记表 where " + vt::sql::sqliteOddDay(column));
+        EXPECT_NE(text.find(std::string("ix_feiyong_dengji_") + column + "_odd"), std::string::npos)
+            << column << "\n"
+            << text;
     }
     // The rows read are the rows asked for.
     long voided = 0, inMarch = 0;
