@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr long kButtonFace = 67108864;
+constexpr long kTransparent = 536870912;
 constexpr long kGrey = 8421504;  // red, green and blue 128
 constexpr long kWhite = 16777215;
 
@@ -11,7 +11,9 @@ constexpr long kWhite = 16777215;
 u_win_line::u_win_line() {
     setClassName("u_win_line");
     setGeometry({0, 0, 2990, 72});
-    setBackColor(kButtonFace);
+    // Only its lines are drawn: what lies under the object (a group's title right below the rule) shows
+    // between them, on the button face of its window as before.
+    setBackColor(kTransparent);
     ln_1 = add<vt::Line>("ln_1");
     ln_1->setLineColor(kGrey);
     ln_1->setLineThickness(4);

@@ -468,6 +468,21 @@ PageSetup pageSetup(dw::DataStore& model, std::string_view printer, double pageH
     long zoom = longOf(prop("Scale"), 0);
     if (zoom <= 0) zoom = longOf(model.describe("DataWindow.Zoom"), 100);
     s.zoom = int(std::clamp(zoom, 1L, 10000L));
+    // A layout that fits the paper prints whole: where it is wider than the room its margins leave, they
+    // give way to it down to the least margin, and where it is wider still, it is drawn smaller to fit.
+    const double layout = r.contentWidth() * s.zoom / 100.0;
+    const int room = wpx - s.marginLeft - s.marginRight;
+    if (layout > room && layout <= wpx) {
+        const int lowest = wpx > 4 * least && hpx > 4 * least ? least : 0;
+        int wanted = int(std::ceil(layout)) - room;
+        for (int* m : {&s.marginRight, &s.marginLeft}) {
+            const int give = std::clamp(*m - lowest, 0, wanted);
+            *m -= give;
+            wanted -= give;
+        }
+        const int left = wpx - s.marginLeft - s.marginRight;
+        if (wanted > 0) s.zoom = std::max(1, int(std::floor(s.zoom * double(left) / layout)));
+    }
     VT_ASSERT(s.paperMm.width() > 0 && s.paperMm.height() > 0, "a page set-up on paper of no size");
     return s;
 }

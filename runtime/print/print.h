@@ -14,7 +14,9 @@
 // printer takes it. The built-in printer "PDF" writes the file the clerk chose in the print dialog, else a
 // new file "<document name>-<n>.pdf" in its output folder, never over an earlier print, and tells the
 // path (setPrintedFileNotice). The job's name is DataWindow.Print.DocumentName, else the data object's name.
-// Every margin is at least kLeastMarginMm: no printer prints to the paper's edge.
+// Every margin is at least kLeastMarginMm: no printer prints to the paper's edge. A layout no wider than
+// the paper prints whole: the side margins give way to it down to that least, and the zoom takes it the
+// rest of the way.
 //
 // Printer stand-in. The printer list is the system's print queues plus "PDF". The current printer is the
 // application's own choice, kept in its registry store and in its win.ini stand-in ([windows] device);

@@ -152,7 +152,7 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     if (place == Place::Centred)
         designBaseline = reachBaseline(hanInk(design, device), box.height(), designBaseline);
     const int step = stepOf(device);
-    for (int pixels = pixelsOf(font, device); pixels > 6 * step; pixels -= step) {
+    for (int pixels = pixelsOf(font, device); pixels > kSmallestPixels * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
         // drawn smaller until its box holds two lines shows on them; a centred one stands on one line. A
         // title stands on one line in any box.
@@ -197,6 +197,29 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
 }
 
 }  // namespace
+
+InkFitted fitInk(const QFont& design, const QRect& box, const std::function<QRect(const QFont&)>& inkAt,
+                 QPaintDevice* device) {
+    InkFitted fitted{design, 0, {}};
+    if (box.isEmpty()) return fitted;
+    const int step = stepOf(device);
+    QFont font = design;
+    for (int pixels = pixelsOf(font, device);; pixels -= step) {
+        const QRect ink = inkAt(font);
+        fitted = {font, 0, ink};
+        if (ink.isEmpty()) return fitted;
+        if ((ink.height() <= box.height() && ink.width() <= box.width()) ||
+            pixels <= kSmallestPixels * step) {
+            if (ink.top() < box.top())
+                fitted.shift = box.top() - ink.top();
+            else if (ink.bottom() > box.bottom())
+                fitted.shift = box.bottom() - ink.bottom();
+            fitted.ink.translate(0, fitted.shift);
+            return fitted;
+        }
+        font.setPixelSize(pixels - step);
+    }
+}
 
 // A fit is measured by laying the text out at each size it tries: a report repeats its headings, labels
 // and many of its values on every page, so the fits are kept for each font, text, box and resolution.

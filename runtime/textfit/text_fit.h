@@ -8,11 +8,20 @@
 //   its face leaves above its characters; a centred text moves from the middle just enough);
 // - and a text whose ink is still higher than the box, or wider when the width counts, is drawn a pixel
 //   size smaller at a time until it shows whole (down to 6 pixels).
+// The toolkit's buttons, check boxes and radio buttons follow the same rule (fitInk): their style draws the
+// caption itself, inside margins of its own and beside an indicator, and with a mnemonic's underline, so
+// their caption's ink is read from a picture of what the style draws rather than from the font's outlines;
+// the box it must show in is the one the style gives the caption, and the sizes it tries and the way it
+// is moved into that box are the ones fitLine tries. A window's group title is fitted by fitInk too, to the
+// room above the control set over its frame.
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 class QPaintDevice;
 
@@ -56,5 +65,19 @@ bool showsCentredIn(const QFont& font, const QString& text, qreal ascent, qreal 
 // Where the one line `text` stands in a box of `box`, in `font` on `device` (the screen's when null).
 Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, Across across,
                QPaintDevice* device);
+
+// The smallest size a text is drawn at to show whole, in pixels of the screen.
+inline constexpr int kSmallestPixels = 6;
+
+// A text whose ink `inkAt` reads as it is drawn in a font (in the coordinates of `box`): the design's font
+// where its ink fits the box, else a pixel size smaller at a time (one pixel of `device`, the screen's when
+// null) down to kSmallestPixels, and moved up or down by as little as brings the ink inside the box.
+struct InkFitted {
+    QFont font;
+    int shift = 0;  // how far the text moves down (up when negative)
+    QRect ink;      // where its ink shows, moved
+};
+InkFitted fitInk(const QFont& design, const QRect& box, const std::function<QRect(const QFont&)>& inkAt,
+                 QPaintDevice* device);
 
 }  // namespace vt::textfit

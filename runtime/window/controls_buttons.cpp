@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QCursor>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
@@ -15,6 +14,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTextLayout>
 
@@ -201,14 +201,26 @@ void StaticHyperLink::click() {
 
 namespace {
 
+// The pixels a text drew on a clear picture, those it covers by `least` of 255 or more.
+QRect inkOn(const QImage& picture, int least = 1) {
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) >= least) ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
 // Where a button's caption shows. The style centres the caption's line in the box it gives the text (a
 // push button's face inside its frame, a check box's or radio button's whole height right of its
 // indicator) and clips it there when the line is higher than the box. The faces of this desktop have
 // higher lines than the classic face the windows were designed with, and some draw their characters
-// lower in their line: in the lowest boxes the foot of the characters was cut. Where the caption's ink
-// would leave its box, the line is moved by as little as brings the ink inside, unclipped; where the ink
-// is higher or wider than the box, the caption is drawn a pixel size smaller at a time until it fits. A
-// caption that shows whole is drawn as the style draws it.
+// lower in their line: in the lowest boxes the foot of the characters was cut. The caption is fitted to
+// that box by the rule of every one-line text (textfit::fitInk), its ink read from a picture of what the
+// style draws: where the ink would leave the box, the line is moved by as little as brings the ink inside,
+// unclipped; where the ink is higher or wider than the box, the caption is drawn a pixel size smaller at a
+// time until it fits. A caption that shows whole is drawn as the style draws it.
 class CaptionFit {
   public:
     struct Fit {
@@ -219,36 +231,27 @@ class CaptionFit {
     };
 
     // The fit of the caption of `option` (its rectangle the button's) whose style draws it with `label`
-    // inside `box`.
+    // in `labelRect`, to show inside `box`.
     const Fit& fit(const QWidget* button, const QStyleOptionButton& option, QStyle::ControlElement label,
                    const QRect& labelRect, const QRect& box) {
         const QString key = option.text + QChar(0) + button->font().key() + QChar(0) +
                             QString::number(labelRect.x()) + ',' + QString::number(labelRect.y()) + ',' +
                             QString::number(labelRect.width()) + ',' + QString::number(labelRect.height()) +
-                            ',' + QString::number(box.height()) + ',' + QString::number(box.width());
+                            ',' + QString::number(box.x()) + ',' + QString::number(box.y()) + ',' +
+                            QString::number(box.height()) + ',' + QString::number(box.width());
         if (key == key_) return fit_;
         key_ = key;
         fit_ = Fit{};
-        QFont f = button->font();
-        fit_.font = f;
+        fit_.font = button->font();
         if (option.text.isEmpty() || box.isEmpty()) return fit_;
-        for (int pixels = QFontInfo(f).pixelSize();; --pixels) {
-            const QRect ink = inkOf(button, option, label, labelRect, f);
-            fit_.font = f;
-            fit_.ink = ink;
-            if (ink.isEmpty()) return fit_;
-            const bool fits = ink.height() <= box.height() && ink.width() <= box.width();
-            if (fits || pixels <= 6) {
-                if (ink.top() < box.top())
-                    fit_.shift = box.top() - ink.top();
-                else if (ink.bottom() > box.bottom())
-                    fit_.shift = box.bottom() - ink.bottom();
-                fit_.moved = fit_.shift != 0 || f != button->font();
-                fit_.ink.translate(0, fit_.shift);
-                return fit_;
-            }
-            f.setPixelSize(pixels - 1);
-        }
+        const textfit::InkFitted fitted = textfit::fitInk(
+            button->font(), box, [&](const QFont& f) { return inkOf(button, option, label, labelRect, f); },
+            const_cast<QWidget*>(button));
+        fit_.font = fitted.font;
+        fit_.shift = fitted.shift;
+        fit_.ink = fitted.ink;
+        fit_.moved = !fitted.ink.isEmpty() && (fitted.shift != 0 || fitted.font != button->font());
+        return fit_;
     }
 
     // The rectangle the style lays the line out in, as high as the line wherever the box is lower: the
@@ -279,13 +282,7 @@ class CaptionFit {
             p.setFont(f);
             button->style()->drawControl(label, &o, &p, button);
         }
-        QRect ink;
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                if (qAlpha(line[x]) > 0) ink |= QRect(x, y, 1, 1);
-        }
-        return ink.translated(area.topLeft());
+        return inkOn(picture).translated(area.topLeft());
     }
 
     QString key_;
@@ -369,6 +366,103 @@ class FittedCheckButton : public Button {
 
   private:
     CaptionFit fit_;
+};
+
+// A group box whose title stands as the classic face drew it, whose line is as high as its characters: the
+// top of its characters at the top of the box, never cut at the foot. The style clips the title to a
+// rectangle as high as the line of the font's first face, which a Chinese face drawing the characters in
+// its stead overhangs; and the faces of this desktop leave room above their characters, so that a control
+// the design set right below the title (a data window at the frame's top) covered the title's foot. The
+// title is fitted to the room above that control by the rule of every one-line text (textfit::fitInk),
+// its ink read from a picture of it; the frame stays where the style draws it.
+class FittedGroupBox : public QGroupBox {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (title().isEmpty()) {
+            QGroupBox::paintEvent(event);
+            return;
+        }
+        const QString text = title();
+        const int room = titleRoom();
+        const QString key = text + QChar(0) + font().key() + QChar(0) + QString::number(width()) + ',' +
+                            QString::number(room);
+        if (key != key_) {
+            // The title's characters, their top at the top of the box, drawn smaller where they are
+            // higher than the room above the control over them or wider than the box.
+            key_ = key;
+            titleFont_ = textfit::fitInk(
+                             font(), QRect(0, 0, width(), room),
+                             [&](const QFont& f) {
+                                 const QRect ink = inkOf(text, f);
+                                 return ink.translated(0, -ink.top());
+                             },
+                             this)
+                             .font;
+            titleTop_ = -inkOf(text, titleFont_).top();
+        }
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        QStylePainter p(this);
+        QStyleOptionGroupBox frame = option;
+        frame.subControls &= ~QStyle::SC_GroupBoxLabel;
+        p.drawComplexControl(QStyle::CC_GroupBox, frame);
+        const QRect label =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        const int top = titleTop_;
+        const QRect line(label.left(), top, std::max(label.width(), width() - label.left()), height() - top);
+        int flags = Qt::TextShowMnemonic | Qt::AlignLeft | Qt::AlignTop;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
+        p.setFont(titleFont_);
+        p.setPen(QPen(option.palette.windowText(), 1));
+        style()->drawItemText(&p, line, flags, option.palette, isEnabled(), text, QPalette::NoRole);
+    }
+
+  private:
+    // Where the line of `text` in `f` leaves its ink, from the top-left corner of the line drawn as the
+    // title is.
+    QRect inkOf(const QString& text, const QFont& f) const {
+        const QFontMetrics m(f, this);
+        const QPoint at(m.height(), m.height());
+        QImage picture(m.horizontalAdvance(text) + 2 * at.x(), m.height() + 2 * at.y(),
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QRect(at, QSize(picture.width(), m.height())),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text);
+        }
+        // The pixels it darkens plainly, by a sixteenth or more: the faint edge of a stroke a pixel row
+        // further is no part of the title the clerk reads.
+        return inkOn(picture, 16).translated(-at);
+    }
+
+    // The height the title has: the box's, or down to the first control over it that lies across the
+    // title's line (a data window at the frame's top).
+    int titleRoom() const {
+        int room = height();
+        const QWidget* parent = parentWidget();
+        if (!parent) return room;
+        const QRect line(geometry().topLeft(), QSize(width(), QFontMetrics(font(), this).height() * 2));
+        bool above = false;
+        for (const QObject* o : parent->children()) {
+            if (o == this) {
+                above = true;  // the siblings after it are drawn over it
+                continue;
+            }
+            const auto* w = qobject_cast<const QWidget*>(o);
+            if (!above || !w || w->isWindow() || !w->isVisible() || qobject_cast<const QGroupBox*>(w))
+                continue;
+            const QRect r = w->geometry();
+            if (r.intersects(line) && r.top() > line.top()) room = std::min(room, r.top() - line.top());
+        }
+        return room;
+    }
+
+    QString key_;  // the title, font, width and room the title was fitted to
+    QFont titleFont_;
+    int titleTop_ = 0;
 };
 
 using FittedCheckBox =
@@ -519,7 +613,7 @@ void RadioButton::click() {
 }
 
 GroupBox::GroupBox() : Control("groupbox", ControlKind::GroupBox) {
-    box_ = new QGroupBox;
+    box_ = new FittedGroupBox;
     // The frame is drawn around other controls: it must not take their clicks.
     box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     box_->setFocusPolicy(Qt::NoFocus);

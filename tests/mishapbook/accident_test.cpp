@@ -1,14 +1,19 @@
 // The accident form driven as a clerk drives it: the proposed numbers, the checks of a new and of a
 // stored accident, the amounts with their cents, the stored sheet's preview, the refresh of the accident
 // list on closing, and the vehicle picker writing into the form, on both back-ends.
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "clerk_keys.h"
 #include "list_frame.h"
 #include "mishap_fixture.h"
+#include "pdf_text.h"
+#include "print/print.h"
 #include "w_find_cp_accecs.h"
 #include "w_shigu_dengji.h"
 
@@ -183,6 +188,21 @@ TEST_F(AccidentForm, ThePrintShowsTheStoredAccident) {
     EXPECT_EQ(g_previews, 1);
     EXPECT_EQ(g_previewRows, 1);
     EXPECT_EQ(w->dw_print->getItem(1, "事故地点").toString(), "城东");
+
+    // On paper the page number ends at the layout's right edge as it does in the layout, which fits A4
+    // though not between the report's margins.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.filePath("accident.pdf").toStdString();
+    ASSERT_EQ(w->dw_print->modify("DataWindow.Print.Filename='" + file + "'"), "");
+    ASSERT_EQ(w->dw_print->print(), 1);
+    const std::vector<vt::test::PdfWord> words = vt::test::pdfWordBoxes(file);
+    if (words.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    const double right = (210 - vt::print::kLeastMarginMm) / 25.4 * 72;  // A4, less the least margin
+    for (const vt::test::PdfWord& word : words) EXPECT_LE(word.xMax, right + 0.01) << word.text;
+    EXPECT_NE(std::find_if(words.begin(), words.end(),
+                           [](const vt::test::PdfWord& word) { return word.text == "页，共"; }),
+              words.end());
 }
 
 TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {

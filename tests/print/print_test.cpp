@@ -31,6 +31,7 @@
 #include "dwexport/saveas.h"
 #include "dwrender/pagination.h"
 #include "golden_page.h"
+#include "pdf_text.h"
 #include "platform/platform.h"
 #include "print/print.h"
 #include "test_faces.h"
@@ -362,15 +363,6 @@ int pdfPages(const std::string& path) {
     return n;
 }
 
-// The text of a PDF through pdftotext, pages separated by form feeds; "" when the tool is missing.
-std::string pdfText(const std::string& path) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return {};
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
-    p.waitForFinished(20000);
-    return p.readAllStandardOutput().toStdString();
-}
-
 class PrintToPdf : public TempFolder {
   protected:
     // 8 rows in groups A(3) B(4) C(1) on small pages: 4 pages at zoom 100 (see the pagination cases).
@@ -568,25 +560,12 @@ std::string pdfWords(const std::string& path) {
         out += " " + name;
     }
     out += "\n";
-    const std::string html = run("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
-    for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
-        if (html.compare(at, 5, "<page") == 0) {
-            out += "page\n";
-            continue;
-        }
-        if (html.compare(at, 6, "<word ") != 0) continue;
-        const size_t close = html.find('>', at);
-        const size_t end = html.find("</word>", close);
-        std::string word = html.substr(close + 1, end - close - 1);
-        double box[4] = {0, 0, 0, 0};
-        const char* keys[4] = {"xMin=\"", "yMin=\"", "xMax=\"", "yMax=\""};
-        for (int k = 0; k < 4; ++k) {
-            const size_t v = html.find(keys[k], at);
-            if (v < close) box[k] = std::stod(html.substr(v + 6));
-        }
+    int page = 0;
+    for (const PdfWord& w : pdfWordBoxes(path)) {
+        for (; page < w.page; ++page) out += "page\n";
         char coords[96];
-        std::snprintf(coords, sizeof coords, " %.2f %.2f %.2f %.2f", box[0], box[1], box[2], box[3]);
-        out += word + coords + "\n";
+        std::snprintf(coords, sizeof coords, " %.2f %.2f %.2f %.2f", w.xMin, w.yMin, w.xMax, w.yMax);
+        out += w.text + coords + "\n";
     }
     return out;
 }
@@ -1005,6 +984,67 @@ TEST_F(TempFolder, PagesKeepAMarginPrintersCanPrint) {
     for (int m : {p.marginLeft, p.marginTop, p.marginRight, p.marginBottom}) EXPECT_EQ(m, least);
     ASSERT_EQ(ds.modify("DataWindow.Print.Margin.Left=200"), "");
     EXPECT_EQ(print::pageSetup(ds, print::kPdfPrinter).marginLeft, 200) << "a wider margin stays";
+}
+
+// Whether every word of a printed A4 page ends inside its least right margin: the page shows it whole.
+bool endsInsideThePage(const std::string& file) {
+    const std::vector<PdfWord> words = pdfWordBoxes(file);
+    EXPECT_FALSE(words.empty()) << "pdftotext read no word of " << file;
+    const double right = 210 / 25.4 * 72 - print::kLeastMarginMm / 25.4 * 72;
+    for (const PdfWord& w : words)
+        if (w.xMax > right + 0.01) return false;
+    return !words.empty();
+}
+
+// A layout that fits the paper but not between its margins (the accident report's, 3550 units wide on A4
+// with margins of 110) prints whole: its page number at the right edge ends as it does on the layout. One
+// wider than the paper keeps its margins and its size. A layout that fits stays as it was.
+TEST_F(TempFolder, ALayoutThatFitsThePaperPrintsWhole) {
+    const auto report = [](int right) {
+        return "release 6; datawindow(units=0 processing=0 print.paper.size=9 print.margin.left=110 "
+               "print.margin.right=110 print.margin.top=96 print.margin.bottom=96)\n"
+               "header(height=0) detail(height=220) summary(height=0) footer(height=0)\n"
+               "table(column=(type=char(20) name=a dbname=\"a\"))\n"
+               "column(band=detail id=1 alignment=\"0\" x=\"20\" y=\"4\" height=\"64\" width=\"" +
+               std::to_string(right - 20) +
+               "\" name=a font.face=\"宋体\" font.height=\"-9\")\n"
+               "compute(band=detail alignment=\"1\" expression=\"'第 ' + page() + ' 页，共 ' + "
+               "pageCount()+'页'\" "
+               "x=\"2600\" y=\"150\" height=\"64\" width=\"900\" name=compute_2 font.face=\"宋体\" "
+               "font.height=\"-9\")\n";
+    };
+    const int least = int(std::ceil(print::kLeastMarginMm * 96 / 25.4));
+    const int margin = int(std::lround(110 * 7 / 32.0));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    {
+        dw::DataStore ds;
+        ASSERT_EQ(ds.create(report(3550)), 1);
+        ds.setItem(ds.insertRow(0), "a", Value(std::string("城东")));
+        const print::PageSetup p = print::pageSetup(ds, print::kPdfPrinter);
+        EXPECT_EQ(p.marginLeft, least);
+        EXPECT_EQ(p.marginRight, least);
+        EXPECT_LT(p.zoom, 100);
+        EXPECT_LE(int(std::ceil(3550 * 7 / 32.0 * p.zoom / 100.0)), int(210 * 96 / 25.4) - 2 * least);
+        const std::string file = (dir_ / "accident.pdf").string();
+        ASSERT_EQ(ds.modify("DataWindow.Print.Filename='" + file + "'"), "");
+        ASSERT_EQ(print::printDataStore(ds), 1);
+        EXPECT_TRUE(endsInsideThePage(file)) << "the page number reaches past the right margin";
+    }
+    {
+        dw::DataStore ds;  // wider than the paper
+        ASSERT_EQ(ds.create(report(4000)), 1);
+        const print::PageSetup p = print::pageSetup(ds, print::kPdfPrinter);
+        EXPECT_EQ(p.marginLeft, margin);
+        EXPECT_EQ(p.zoom, 100);
+    }
+    {
+        dw::DataStore ds;  // fits between the margins
+        ASSERT_EQ(ds.create(report(3200).replace(report(3200).find("x=\"2600\""), 8, "x=\"2200\"")), 1);
+        const print::PageSetup p = print::pageSetup(ds, print::kPdfPrinter);
+        EXPECT_EQ(p.marginLeft, margin);
+        EXPECT_EQ(p.marginRight, margin);
+        EXPECT_EQ(p.zoom, 100);
+    }
 }
 
 // The print set-up dialog starts on the current printer and its choice becomes the current printer.

@@ -110,6 +110,58 @@ inline QImage widgetInk(QWidget* w, const ShownText& shown, int height) {
     return difference(with, without);
 }
 
+// How much darker or lighter each pixel of `with` is than the same pixel of `without`: the largest of the
+// three colours' differences.
+inline QImage darkening(const QImage& withText, const QImage& withoutText) {
+    const QImage with = withText.convertToFormat(QImage::Format_RGB32);
+    const QImage without = withoutText.convertToFormat(QImage::Format_RGB32);
+    QImage ink(with.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb a = with.pixel(x, y);
+            const QRgb b = without.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            ink.setPixel(x, y, qRgb(d, d, d));
+        }
+    return ink;
+}
+
+// How dark a widget's text makes each of its pixels, its text put aside by a clear colour (the frame of a
+// group box stays where its title puts it), in the widget alone or where its window `top` shows it.
+inline QImage textDarkening(QWidget* w, QWidget* top) {
+    const auto picture = [&] {
+        return (top ? top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())) : w->grab())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QPalette palette = w->palette();
+    const bool own = w->testAttribute(Qt::WA_SetPalette);
+    const QImage with = picture();
+    QPalette clear = palette;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            clear.setColor(group, role, Qt::transparent);
+    w->setPalette(clear);
+    const QImage without = picture();
+    w->setPalette(own ? palette : QPalette());
+    w->setAttribute(Qt::WA_SetPalette, own);
+    return darkening(with, without);
+}
+
+// The pixels of a group's title that the controls over it in its window take half its ink or more from.
+inline int titleCovered(QWidget* top, QGroupBox* group) {
+    const QImage own = textDarkening(group, nullptr);
+    const QImage seen = textDarkening(group, top);
+    int lost = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const int p = qGray(own.pixel(x, y));
+            if (p >= 16 && 2 * qGray(seen.pixel(x, y)) < p) ++lost;
+        }
+    return lost;
+}
+
 inline std::string nameOf(QWidget* w) {
     for (QWidget* at = w; at; at = at->parentWidget())
         if (const Control* c = Control::controlOf(at)) return c->name();
@@ -415,23 +467,12 @@ inline QImage controlInk(QWidget* w, const ControlText& shown, int height) {
     const QSize design = w->size();
     w->resize(design.width(), height);
     shown.show(true);
-    const QImage with = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage with = w->grab().toImage();
     shown.show(false);
-    const QImage without = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage without = w->grab().toImage();
     shown.restore();
     w->resize(design);
-    QImage ink(with.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x) {
-            const QRgb a = with.pixel(x, y);
-            const QRgb b = without.pixel(x, y);
-            ink.setPixel(
-                x, y,
-                qRgb(0, 0, 0) | uint(std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                               std::abs(qBlue(a) - qBlue(b))})) *
-                                    0x010101u);
-        }
-    return ink;
+    return darkening(with, without);
 }
 
 inline constexpr int kPlain = 16;  // a pixel the text darkens by a sixteenth or more
@@ -531,9 +572,17 @@ inline std::vector<std::string> textsCut(Window& window, TextKinds kinds) {
         const QSignalBlocker quiet(w);
         const QImage inBox = widgetInk(w, shown, w->height());
         const QImage whole = widgetInk(w, shown, w->height() + kHigher);
-        if (inBox != whole)
+        if (inBox != whole) {
             out.push_back(nameOf(w) + " \"" + shown.text.toStdString() + "\" shows " + sizeOf(inBox) +
                           " of its " + sizeOf(whole) + " ink");
+            continue;
+        }
+        // A group's title as the clerk sees it in the window, where a control the design set right below
+        // it (a data window at the frame's top) covers what it covers.
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            if (const int lost = titleCovered(top, group))
+                out.push_back(nameOf(w) + " \"" + shown.text.toStdString() + "\" loses " +
+                              std::to_string(lost) + " pixels of its ink under the controls over it");
     }
     if (kinds == TextKinds::DataWindows)
         for (DataWindow* dw : grids) dataWindowTextsCut(*dw, out);
