@@ -65,27 +65,6 @@ int qtAlignment(int a) {
     }
 }
 
-// Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the painter's font
-// and device.
-void layOutLine(QTextLayout& layout) {
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);  // drawn (or read as glyph runs) as shaped for the line
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-}
-
-// The measures of a laid-out line; its glyph runs when `runs`.
-ShapedLine shapedLine(const QTextLayout& layout, bool runs) {
-    const QTextLine line = layout.lineAt(0);
-    return {runs ? layout.glyphRuns() : QList<QGlyphRun>(), line.naturalTextWidth(), line.horizontalAdvance(),
-            line.ascent(), line.descent()};
-}
-
 // The features of a face's substitution or positioning table ("GSUB", "GPOS") are all ones that shaping
 // leaves off unless asked: alternates, discretionary ligatures, figure styles, vertical forms. Such a face
 // places a text of simple letters glyph after glyph, each at its advance.
@@ -226,9 +205,7 @@ class LineCache {
         // A face the glyph-after-glyph shaper refuses is shaped with its features.
         const bool featured = f.plain.refused();
         if (!f.plain.shape(text, shaped) && !(featured && f.featured.shape(text, shaped))) {
-            QTextLayout layout(text, p.font(), p.device());
-            layOutLine(layout);
-            shaped = shapedLine(layout, true);
+            shaped = laidOutLine(text, p.font(), p.device());
             f.plain.trial(text, shaped);
             if (featured) f.featured.trial(text, shaped);
         }

@@ -1,11 +1,17 @@
-// A text shaped on one line, as the renderer keeps it for a print job, and the characters that the
-// renderer's own shapers take (renderer.cpp's glyph-after-glyph shaper, face_shaper.h's shaper with the
-// face's features): what both must agree on with the text engine.
+// A text shaped on one line, as the renderer keeps it for a print job; the one way the text engine lays a
+// one-line text out (for the renderer, the PDF writer's texts and the shapers' trials); and the characters
+// that the renderer's own shapers take (renderer.cpp's glyph-after-glyph shaper, face_shaper.h's shaper
+// with the face's features): what both must agree on with the text engine.
 #pragma once
 
 #include <QChar>
 #include <QGlyphRun>
 #include <QList>
+
+class QFont;
+class QPaintDevice;
+class QString;
+class QTextLayout;
 
 namespace vt::dw {
 
@@ -17,6 +23,16 @@ struct ShapedLine {
     qreal ascent = 0;
     qreal descent = 0;
 };
+
+// Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the layout's font
+// and device, the shaping kept for the line's drawing and its glyph runs.
+void layOutLine(QTextLayout& layout);
+
+// The measures of a line laid out by layOutLine; its glyph runs when `runs`.
+ShapedLine shapedLine(const QTextLayout& layout, bool runs);
+
+// `text` laid out on one line (layOutLine) in `font` for `device` (null: the screen), with its glyph runs.
+ShapedLine laidOutLine(const QString& text, const QFont& font, const QPaintDevice* device);
 
 // The same glyphs of the same face at the same places in one run, and the same measures.
 inline bool sameShaping(const ShapedLine& a, const ShapedLine& b) {

@@ -8,16 +8,8 @@
 // dw::GlyphRunTarget; text drawn with QPainter::drawText arrives as text items and is laid out again on
 // its font, so Chinese falls back to a Chinese face as on screen.
 //
-// Fonts. Each face drawn is embedded once, at the end of the document, as a Type0 font (Identity-H) over a
-// subset of the face cut by HarfBuzz's subsetter, single faces and faces of collections alike: a face with
-// TrueType outlines as a CIDFontType2 whose font file is a TrueType subset (glyph ids stay as they are, the
-// glyphs not drawn are emptied, a composite glyph keeps its components); a face with CFF outlines as a
-// CIDFontType0 whose font file is the subset's CFF font (FontFile3, CIDFontType0C), its glyphs shown by their
-// CIDs where the font is keyed by CIDs (the subset's charset keeps them) and by their glyph ids where it is
-// keyed by names. The widths of the glyphs drawn go into the W array and a ToUnicode map (from the face's
-// cmap) lets readers copy the text out. A bold or italic that the face does not have is drawn as the screen
-// shows it: stroked as well as filled, or slanted. A face with neither kind of outlines (CFF2, bitmaps) is
-// drawn as filled outlines of its glyphs.
+// Fonts. Each face drawn is embedded once, at the end of the document, as a subset of the face
+// (font_embedding.h); a face no subset can carry is drawn as filled outlines of its glyphs.
 //
 // Pictures are image XObjects (RGB with a soft mask for alpha), written once per picture.
 //

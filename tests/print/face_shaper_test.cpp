@@ -8,8 +8,6 @@
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <cctype>
 #include <string>
@@ -20,24 +18,10 @@
 #include "dwrender/shaped_line.h"
 
 using vt::dw::FaceShaper;
+using vt::dw::laidOutLine;  // the text engine's line, as the renderer lays it out for a print job
 using vt::dw::ShapedLine;
 
 namespace {
-
-// A text on one line as the renderer has the text engine lay it out for a print job.
-ShapedLine laidOut(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    return {layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.ascent(),
-            line.descent()};
-}
 
 std::string describe(const ShapedLine& s) {
     std::string out = "width " + std::to_string(s.width) + " advance " + std::to_string(s.advance) + ":";
@@ -124,7 +108,7 @@ TEST_P(FaceShaperAgainstTheEngine, ServesOnlyWhatTheEngineLaysOutTheSame) {
             for (int round = 0; round < 2; ++round)
                 for (const QString& text : lessons()) {
                     ShapedLine mine;
-                    if (!shaper.shape(text, mine)) shaper.trial(text, laidOut(font, text));
+                    if (!shaper.shape(text, mine)) shaper.trial(text, laidOutLine(text, font, nullptr));
                 }
             for (const QString& text : mustServe) {
                 ShapedLine mine;
@@ -137,7 +121,7 @@ TEST_P(FaceShaperAgainstTheEngine, ServesOnlyWhatTheEngineLaysOutTheSame) {
                 ShapedLine mine;
                 if (!shaper.shape(text, mine)) continue;
                 ++served;
-                const ShapedLine engine = laidOut(font, text);
+                const ShapedLine engine = laidOutLine(text, font, nullptr);
                 EXPECT_TRUE(vt::dw::sameShaping(mine, engine))
                     << family.family << " " << pixels << " px" << (bold ? " bold" : "") << ": \"" << chars
                     << "\"\n  shaper " << describe(mine) << "\n  engine " << describe(engine);
@@ -162,7 +146,7 @@ TEST(FaceShaper, AFaceThatFailsItsTrialIsNeverServed) {
     QFont font(QString::fromStdString(noto.family));
     font.setPixelSize(16);
     FaceShaper shaper(font);
-    ShapedLine wrong = laidOut(font, "车辆 1 号");
+    ShapedLine wrong = laidOutLine("车辆 1 号", font, nullptr);
     ASSERT_EQ(wrong.runs.size(), 1);
     QList<QPointF> moved = wrong.runs[0].positions();
     moved.back().rx() += 1.0 / 64;
@@ -173,7 +157,7 @@ TEST(FaceShaper, AFaceThatFailsItsTrialIsNeverServed) {
     for (int round = 0; round < 2; ++round)
         for (const QString& text : lessons()) {
             if (!shaper.shape(text, mine)) {
-                shaper.trial(text, laidOut(font, text));
+                shaper.trial(text, laidOutLine(text, font, nullptr));
                 continue;
             }
             ADD_FAILURE() << "served \"" << text.toStdString() << "\" after a failed trial";
@@ -196,7 +180,7 @@ TEST(FaceShaper, LeavesATextWithACharacterTheFaceLacksToTheEngine) {
     for (int round = 0; round < 2; ++round)
         for (const QString& lesson : lessons()) {
             ShapedLine mine;
-            if (!shaper.shape(lesson, mine)) shaper.trial(lesson, laidOut(font, lesson));
+            if (!shaper.shape(lesson, mine)) shaper.trial(lesson, laidOutLine(lesson, font, nullptr));
         }
     ShapedLine mine;
     ASSERT_TRUE(shaper.shape("C00123", mine));
