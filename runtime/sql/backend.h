@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@
 #include "value/value.h"
 
 namespace vt {
+
+namespace sql {
+// Called while a long statement runs (Backend::setPump), so that the window of the work repaints.
+using StatementPump = std::function<void()>;
+// How often a statement that runs or waits calls its pump.
+inline constexpr std::chrono::milliseconds kPumpStep{50};
+}  // namespace sql
 
 // One failure of a back-end call, already mapped onto the original server's codes.
 struct DbError {
@@ -164,9 +172,18 @@ class Backend {
     virtual void closing() {}
 
     // Gathers the statistics the planner chooses its indexes by, where the back-end keeps none of its own
-    // accord (SQLite; PostgreSQL's autovacuum keeps them). Called once the schema laid new tables or
-    // indexes; without them SQLite takes any index over a full scan, even one that matches most rows.
-    virtual bool gatherStatistics(DbError& err) { return true; }
+    // accord (SQLite; PostgreSQL's autovacuum keeps them): of `tables` (lower case), of every table when
+    // empty. Called once the schema laid new tables or indexes, for the tables they are on; without them
+    // SQLite takes any index over a full scan, even one that matches most rows.
+    virtual bool gatherStatistics(DbError& err, const std::set<std::string>& tables = {}) {
+        (void)err, (void)tables;
+        return true;
+    }
+
+    // While `pump` is set (null ends it), a statement of this connection calls it every kPumpStep or so
+    // while it runs or waits for a lock another connection holds: the owner of a long piece of work (the
+    // schema installer at a first start) keeps its window painted. The pump must not use the connection.
+    virtual void setPump(sql::StatementPump pump) { (void)pump; }
 
     // For the benchmarks, which replay an action's statements on a plain connection: told of each
     // statement as a server back-end sends it, in its own SQL with its arguments as the server receives

@@ -177,8 +177,9 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 namespace {
 
-// Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is, then gathers the planner's
-// statistics where the back-end does so on request. Empty when it succeeded, else what failed.
+// Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is. The installer gathers the
+// statistics of what it lays and a backup carries those of the rest; a database analysed never (a backup
+// of an early build) has them gathered whole. Empty when it succeeded, else what failed.
 std::string upgradeOn(const Transaction& tx, const std::string& database, const MaintenanceUpgrade& upgrade) {
     Transaction other;
     other.DBMS = tx.DBMS;
@@ -194,8 +195,15 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
         why = other.SQLErrText.empty() ? "cannot connect to the database" : other.SQLErrText;
     } else {
         why = upgrade(other);
-        DbError ignored;
-        if (why.empty() && other.backend()) other.backend()->gatherStatistics(ignored);
+        int32_t analysed = 1;
+        if (why.empty() && other.backend() && other.backend()->dialect() == sql::Dialect::SQLite &&
+            other.selectInto("select count(*) from sqlite_master where name = 'sqlite_stat1'", {},
+                             {&analysed}) == 0 &&
+            analysed == 0) {
+            DbError ignored;
+            other.backend()->gatherStatistics(ignored);
+        }
+        other.rollback();
     }
     other.disconnect();
     return why;

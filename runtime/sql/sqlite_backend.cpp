@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -87,9 +88,11 @@ sql::FileFault fileFault(int rc) {
 // Waits while another connection holds the lock a statement needs, lockWaitLimit() in all (ten seconds)
 // before the lock error is reported; the program is told when a wait begins, so that it shows the busy
 // cursor.
-int waitWhileBusy(void*, int count) {
+// With a pump (Backend::setPump, `pump` then points at it), the window of the work repaints while it waits.
+int waitWhileBusy(void* pump, int count) {
     if (count == 0) sql::databaseWaitBegins();
     if (count * sql::kLockWaitStep >= lockWaitLimit()) return 0;
+    if (pump) (*static_cast<sql::StatementPump*>(pump))();
     std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
 }
@@ -453,10 +456,37 @@ class SqliteBackend final : public Backend {
     // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
     // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
     // years of records, once, when a new build laid its indexes.
-    bool gatherStatistics(DbError& err) override {
-        if (!exec("ANALYZE", err)) return false;
+    bool gatherStatistics(DbError& err, const std::set<std::string>& tables) override {
+        std::string analyse = tables.empty() ? "ANALYZE;" : "";
+        for (const std::string& t : tables) analyse += "ANALYZE \"" + t + "\";";
+        if (!exec(analyse, err)) return false;
         weighEmptyPartialIndexes(db_);
         return true;
+    }
+
+    // The engine calls back every few thousand of its steps; the pump runs every kPumpStep of them, and in
+    // each step of a wait for another workstation's lock.
+    void setPump(sql::StatementPump pump) override {
+        pump_ = std::move(pump);
+        if (!pump_) {
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+            waitWhenBusy(db_);
+            return;
+        }
+        pumped_ = std::chrono::steady_clock::now();
+        sqlite3_progress_handler(
+            db_, 4000,
+            [](void* self) {
+                auto* be = static_cast<SqliteBackend*>(self);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - be->pumped_ >= sql::kPumpStep) {
+                    be->pumped_ = now;
+                    be->pump_();
+                }
+                return 0;
+            },
+            this);
+        sqlite3_busy_handler(db_, waitWhileBusy, &pump_);
     }
 
     bool exec(std::string_view text, DbError& err) override {
@@ -654,6 +684,8 @@ class SqliteBackend final : public Backend {
     }
 
     sqlite3* db_;
+    sql::StatementPump pump_;
+    std::chrono::steady_clock::time_point pumped_;
     std::string path_;  // the database file as opened, and what its path named then
     dev_t device_ = 0;
     ino_t inode_ = 0;
