@@ -206,8 +206,10 @@ class Backend {
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                        const MaintenancePump& pump);
+    // `checked`: the source passed its integrity check already (restoreDatabase checked the backup it is a
+    // copy of).
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                          const MaintenancePump& pump);
+                                          const MaintenancePump& pump, bool checked = false);
     // Whether `path` names one of the files of the database this connection has open (the database file,
     // its -wal, -shm or -journal; by its name, through a link or by a second name): never the source of a
     // restore nor the target of a backup. A server's database has no file here.
@@ -262,6 +264,9 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 // what a -wal file beside the source holds is copied too; the source is opened read-only and left as it
 // is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
 std::string copySqliteDatabase(const std::string& source, const std::string& target);
+// Whether the SQLite database `path` passes the engine's integrity check, read through a read-only
+// connection of its own (so any thread may ask): empty when it does, else what is wrong.
+std::string sqliteIntegrity(const std::string& path);
 
 // Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
 // whatever the mode of a file it replaces.

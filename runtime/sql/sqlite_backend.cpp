@@ -137,6 +137,9 @@ bool weighEmptyPartialIndexes(sqlite3* db) {
            sqlite3_exec(db, "ANALYZE sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// What a restore says of a file that fails the integrity check.
+constexpr const char* kUnreadable = "the file cannot be read whole or is damaged";
+
 class SqliteBackend;
 
 class SqliteStatement final : public Statement {
@@ -534,8 +537,8 @@ class SqliteBackend final : public Backend {
     // The restore copies a database of this system (it holds the runtime's catalogue) into this
     // connection in one step: all pages or none. Another connection reading or writing the file makes it
     // fail with "database is locked", the data unchanged.
-    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
-                                  const MaintenancePump&) override {
+    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&, const MaintenancePump&,
+                                  bool checked) override {
         // The open file copied onto itself would restore what its last checkpoint holds, without the
         // commits its -wal file keeps since; its -wal, -shm or -journal is no database.
         if (isFileOfDatabase(source))
@@ -558,7 +561,7 @@ class SqliteBackend final : public Backend {
                       std::string("cannot read the file: ") + sqlite3_errmsg(src)};
         } else {
             std::string why;
-            if (!holdsThisSystem(src, why)) {
+            if (!holdsThisSystem(src, why, checked)) {
                 result = {MaintenanceError::NotABackup, why};
             } else if (!aloneOnFile()) {
                 result = {MaintenanceError::InUse, "another connection uses the database"};
@@ -579,8 +582,8 @@ class SqliteBackend final : public Backend {
     }
 
     // Whether `src` is a database of this system that can be read whole: it holds every table of the open
-    // database and passes the integrity check.
-    bool holdsThisSystem(sqlite3* src, std::string& why) {
+    // database and passes the integrity check (unless `checked` already).
+    bool holdsThisSystem(sqlite3* src, std::string& why, bool checked) {
         auto column = [](sqlite3* db, const char* sql, std::vector<std::string>& out) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
@@ -599,9 +602,9 @@ class SqliteBackend final : public Backend {
             why = "cannot read the tables of the database";
             return false;
         }
-        if (!column(src, kTables, theirs) || !column(src, "PRAGMA integrity_check", check) ||
-            check != std::vector<std::string>{"ok"}) {
-            why = "the file cannot be read whole or is damaged";
+        if (!column(src, kTables, theirs) || (!checked && (!column(src, "PRAGMA integrity_check", check) ||
+                                                           check != std::vector<std::string>{"ok"}))) {
+            why = kUnreadable;
             return false;
         }
         for (const std::string& t : ours) {
@@ -807,6 +810,24 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 }
 
 }  // namespace
+
+std::string sql::sqliteIntegrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    // The copy of the restore reads the same file meanwhile: a lock of its read is waited for.
+    bool whole = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                 sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                 sqlite3_step(st) == SQLITE_ROW;
+    if (whole) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        whole =
+            t && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0 && sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return whole ? std::string() : kUnreadable;
+}
 
 std::string sql::copySqliteDatabase(const std::string& source, const std::string& target) {
     return copyThroughBackup(source.c_str(), target, nullptr).text;
