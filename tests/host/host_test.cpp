@@ -1075,6 +1075,11 @@ TEST_F(HostStartTest, TheProgressOfAnInstallIsShownInTheProgressWindow) {
     EXPECT_TRUE(w->hpb_1->visible());
     EXPECT_EQ(w->hpb_1->maxPosition(), 100);
     EXPECT_EQ(w->hpb_1->position(), 30);
+    // To look at it: VANTOREL_SCREENSHOT=/tmp/progress.png host_test --gtest_filter='*ProgressOfAnInstall*'
+    if (QString path = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !path.isEmpty()) {
+        drain();
+        EXPECT_TRUE(w->widget()->grab().save(path));
+    }
     first({Stage::Statistics, 900, 1000, 1, 1});
     EXPECT_EQ(w->hpb_1->position(), 90);
     EXPECT_NE(w->st_2->text().find("统计"), std::string::npos) << w->st_2->text();
