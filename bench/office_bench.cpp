@@ -31,6 +31,8 @@
 //   vantorel_office measure --db=... [--runs=3] [--only=text]
 //   vantorel_office accrual --db=... [--runs=3]   the next months of the year after the records
 //   vantorel_office rows --db=...
+//   vantorel_office firststart --db=... [--drop=ix_a,ix_b] [--runs=3]   a start that lays what it lacks
+//   vantorel_office restore --db=sqlite:... [--runs=3]     a restore after 是, beside its copy and check
 //   vantorel_office drop --db=...
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -56,6 +58,7 @@
 #include "deliverables.h"
 #include "dwcontrol/datawindow_control.h"
 #include "dwmodel/datastore.h"
+#include "first_start.h"
 #include "host.h"
 #include "host_globals.h"
 #include "list_frame.h"
@@ -65,6 +68,7 @@
 #include "office_fill.h"
 #include "registration_list.h"
 #include "reminder_list.h"
+#include "restore_measure.h"
 #include "schema/schema.h"
 #include "sql/transaction.h"
 #include "str_system.h"
@@ -862,9 +866,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command != "fill" && command != "topup" && command != "measure" && command != "rows" &&
-        command != "accrual") {
+        command != "accrual" && command != "firststart" && command != "restore") {
         std::fprintf(stderr,
-                     "usage: vantorel_office fill|topup|measure|accrual|rows|drop "
+                     "usage: vantorel_office fill|topup|measure|accrual|rows|firststart|restore|drop "
                      "--db=sqlite:<file>|pg:<schema> ...\n");
         return 2;
     }
@@ -882,6 +886,27 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("schema brought up to date in %.0f ms\n\n", ms);
+    }
+    if (command == "firststart") {
+        std::vector<std::string> names;
+        const std::string drop = option(argc, argv, "drop", "");
+        for (size_t b = 0; b < drop.size();) {
+            const size_t e = std::min(drop.find(',', b), drop.size());
+            if (e > b) names.push_back(drop.substr(b, e - b));
+            b = e + 1;
+        }
+        if (names.empty()) names = vt::bench::lastRoundsIndexes();
+        const int rc =
+            vt::bench::measureFirstStart(tx, names, std::atoi(option(argc, argv, "runs", "3").c_str()));
+        tx.disconnect();
+        // Its progress window's class stays registered past the application object: nothing to tidy.
+        std::fflush(stdout);
+        std::_Exit(rc);
+    }
+    if (command == "restore") {
+        const int rc = vt::bench::measureRestore(tx, std::atoi(option(argc, argv, "runs", "3").c_str()));
+        tx.disconnect();
+        return rc;
     }
     if (command == "rows") {
         vt::bench::printOfficeRows(tx);

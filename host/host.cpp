@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
@@ -27,9 +28,15 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +77,8 @@ constexpr Setting kLocalDsn{"app.ini", "Data Source", "Local DSN", "vantorel.db"
 constexpr Setting kReportTitle{"app.ini", "System", "ReportTitle", "Vantorel"};
 
 constexpr std::string_view kTitle = "Vantorel";
+// What a first start that brings the database up to the build shows, at each workstation.
+constexpr std::string_view kSchemaText = "正在更新数据库结构,请稍候...";
 
 bool isServerAddress(std::string_view dsn) {
     return vt::startsWithNoCase(dsn, "postgresql://") || vt::startsWithNoCase(dsn, "postgres://");
@@ -135,6 +144,74 @@ void showMessageBox(const std::string& text) {
 }
 
 }  // namespace
+
+SchemaProgressSink schemaProgressWindow() {
+    struct Shown {
+        QElapsedTimer painted;
+        std::string doing;
+        int percent = -2;
+    };
+    auto shown = std::make_shared<Shown>();
+    return [shown](const SchemaProgress& p) {
+        std::string doing;
+        int percent = -1;
+        switch (p.stage) {
+            case SchemaProgress::Stage::Waiting:
+                doing = "另一个工作站正在更新数据库结构,它完成后本机接着启动";
+                break;
+            case SchemaProgress::Stage::Laying:
+                doing = "建立新版本的数据表和索引:第 " + std::to_string(p.step) + " 项,共 " +
+                        std::to_string(p.steps) + " 项";
+                break;
+            case SchemaProgress::Stage::Statistics:
+                doing = "统计新索引的数据分布";
+                break;
+        }
+        if (p.stage != SchemaProgress::Stage::Waiting)
+            percent = p.total > 0 ? std::clamp(static_cast<int>(100 * p.done / p.total), 0, 99) : 0;
+        if (doing == shown->doing && percent == shown->percent && shown->painted.isValid() &&
+            shown->painted.elapsed() < 100)
+            return;
+        shown->doing = doing;
+        shown->percent = percent;
+        shown->painted.start();
+        showMessageProgress(std::string(kSchemaText), doing, percent);
+    };
+}
+
+long installSchemaShown(Transaction& tx) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return installSchema(tx);
+    // What the installer last told, handed from its thread to this one.
+    struct Told {
+        std::mutex lock;
+        std::optional<SchemaProgress> progress;
+        std::atomic<bool> done{false};
+    } told;
+    long rc = 0;
+    std::thread installer([&] {
+        rc = installSchema(tx, [&](const SchemaProgress& p) {
+            const std::lock_guard<std::mutex> hold(told.lock);
+            told.progress = p;
+        });
+        told.done = true;
+    });
+    const SchemaProgressSink window = schemaProgressWindow();
+    while (!told.done) {
+        std::optional<SchemaProgress> now;
+        {
+            const std::lock_guard<std::mutex> hold(told.lock);
+            now.swap(told.progress);
+        }
+        if (now) window(*now);
+        // Paint and timer events only: a click meanwhile would reach windows in the middle of the start.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    installer.join();
+    // Its last word too, however quickly it came.
+    if (told.progress) window(*told.progress);
+    return rc;
+}
 
 std::string redactDsn(const std::string& dsn) {
     return maskPasswords(dsn);
@@ -263,7 +340,7 @@ HostStart startHost(const StartupErrorSink& onError) {
     // A new database is laid out only where no file is: an empty file is refused as it stands.
     int failed = sqlite && emptyDatabaseFile(tx.Database)
                      ? 1
-                     : (tx.connect() != 0 ? 1 : (installSchema(tx) != 0 ? 2 : 0));
+                     : (tx.connect() != 0 ? 1 : (installSchemaShown(tx) != 0 ? 2 : 0));
     closeMessageWindow();
     if (failed != 0) {
         std::string_view headline = failed == 1 ? "无法连接数据库!" : "数据库初始化失败!";

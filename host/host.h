@@ -13,6 +13,8 @@
 
 #include <QIcon>
 
+#include "schema/schema.h"
+#include "sql/transaction.h"
 #include "window/object.h"
 
 namespace vt {
@@ -33,6 +35,17 @@ using StartupErrorSink = std::function<void(const std::string& text)>;
 // to connect or to lay the schema it reports the error through `onError` (the data source's password
 // never appears in it) and returns no window and a non-zero exit code.
 HostStart startHost(const StartupErrorSink& onError = {});
+
+// What the start shows while it brings the database up to the build (the first start of a new build on a
+// database of years lays its new indexes for a while): the progress window w_message with "正在更新数据库
+// 结构,请稍候...", what it does and how far it is; a second workstation starting meanwhile waits under the
+// same words. Painted when something changed or a tenth of a second passed.
+SchemaProgressSink schemaProgressWindow();
+// Brings the database of `tx` up to the build as the start does (installSchema): the installer works on a
+// thread of its own while this one keeps schemaProgressWindow() painted with what it last told, taking no
+// input meanwhile, so the window repaints however long one statement of it runs. Without a QApplication
+// the installer runs here. Answers installSchema's code.
+long installSchemaShown(Transaction& tx);
 
 // Routes errors as the program handles them: the system-error hook opens the system error window for
 // sqlca (f_error_trap) and the program carries on; a database error that a data window leaves unanswered

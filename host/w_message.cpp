@@ -14,6 +14,11 @@ w_message::w_message() {
     setResizable(false);
     st_1 = add<StaticText>("st_1", {60, 100, 1480, 100});
     st_1->setAlignment(StaticText::Align::Center);
+    st_2 = add<StaticText>("st_2", {60, 200, 1480, 64});
+    st_2->setAlignment(StaticText::Align::Center);
+    st_2->setVisible(false);
+    hpb_1 = add<ProgressBar>("hpb_1", {60, 270, 1480, 56});
+    hpb_1->setVisible(false);
     on("open", [this](Args&) { st_1->setText(openMessage().stringParm); });
 }
 
@@ -24,6 +29,24 @@ void openMessageWindow(const std::string& text) {
     m->st_1->setText(text);
     // The work that follows runs on this thread and paints nothing until it ends: the text is on screen
     // first.
+    m->paintNow();
+}
+
+void showMessageProgress(const std::string& text, const std::string& doing, int percent) {
+    auto* m = openInstance<w_message>("w_message");
+    if (!m) m = OpenWithParm("w_message", text).as<w_message>();
+    if (!m) return;
+    if (m->st_1->text() != text) m->st_1->setText(text);
+    m->st_2->setText(doing);
+    m->st_2->setVisible(true);
+    if (percent < 0) {
+        // No end known: a bar that moves by itself.
+        m->hpb_1->setRange(0, 0);
+    } else {
+        m->hpb_1->setRange(0, 100);
+        m->hpb_1->setPosition(percent);
+    }
+    m->hpb_1->setVisible(true);
     m->paintNow();
 }
 

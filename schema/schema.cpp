@@ -8,11 +8,14 @@
 // the installer would run again and again on every start.
 #include "schema/schema.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "sql/backend.h"
@@ -463,6 +466,63 @@ bool readCatalogue(Backend& be, std::string_view trigramExtensionName, Existing&
     });
 }
 
+// What the engine guesses of the rows of each table (lower case), for the weight of a step that reads a
+// table whole: SQLite's statistics (none before its first analysis), PostgreSQL's catalogue.
+bool tableRows(Backend& be, std::map<std::string, double>& out, DbError& err) {
+    out.clear();
+    auto keep = [&](std::string table, std::string rows) { out[Lower(table)] = std::atof(rows.c_str()); };
+    switch (be.dialect()) {
+        case sql::Dialect::SQLite: {
+            bool analysed = false;
+            return rawRows(be, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'", err,
+                           [&](std::string n, std::string) { analysed = n != "0"; }) &&
+                   (!analysed ||
+                    rawRows(be, "SELECT tbl, max(CAST(stat AS INTEGER)) FROM sqlite_stat1 GROUP BY tbl", err,
+                            keep));
+        }
+        case sql::Dialect::PostgreSQL:
+            return rawRows(be,
+                           "SELECT c.relname, CAST(greatest(c.reltuples, 0) AS bigint) FROM pg_class c "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')",
+                           err, keep);
+        case sql::Dialect::TSql:
+            break;
+    }
+    return true;
+}
+
+// Whether a step reads its table's rows: an index, or the pieces of the values a table holds already.
+bool readsRows(std::string_view text) {
+    const std::string head = Lower(text.substr(0, 24));
+    return head.starts_with("create index") || head.starts_with("create unique index") ||
+           head.starts_with("insert or ignore into");
+}
+
+// For the run that lays what the database lacks: the engine's own means of laying a large index quickly.
+// SQLite sorts an index's entries in worker threads (none by default); PostgreSQL sorts them in the memory
+// of maintenance work, more for this transaction than its default. Undone on SQLite when the run ends;
+// PostgreSQL's ends with the transaction.
+struct FastIndexes {
+    Backend& be;
+    explicit FastIndexes(Backend& b) : be(b) {
+        DbError ignored;
+        if (be.dialect() == sql::Dialect::SQLite) {
+            const unsigned cores = std::thread::hardware_concurrency();
+            be.exec("PRAGMA threads = " + std::to_string(std::clamp(cores > 1 ? cores - 1 : 1, 1u, 4u)),
+                    ignored);
+        } else if (be.dialect() == sql::Dialect::PostgreSQL) {
+            be.exec("SET LOCAL maintenance_work_mem = '256MB'", ignored);
+        }
+    }
+    ~FastIndexes() {
+        DbError ignored;
+        if (be.dialect() == sql::Dialect::SQLite) be.exec("PRAGMA threads = 0", ignored);
+    }
+    FastIndexes(const FastIndexes&) = delete;
+    FastIndexes& operator=(const FastIndexes&) = delete;
+};
+
 // Opens the installer's transaction and takes the lock that makes a second installer wait until the
 // first has committed; the second then finds everything there. SQLite: a write transaction from the
 // start; PostgreSQL: a transaction-scoped advisory lock on the schema; the original server: an
@@ -569,15 +629,25 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         Needs trigram = Needs::Nothing;  // installs the extension of pieces, or needs it
     };
     std::vector<Step> steps;
+    std::vector<std::string> stepTables;        // each step's table: that of the statement it came from
     std::map<std::string, std::string> pieces;  // Backend::pieceTables once laid
+    std::unordered_set<std::string> created;    // the tables this run creates
     auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
                     std::string_view& failedOwner) -> bool {
         steps.clear();
-        std::unordered_set<std::string> created;
+        stepTables.clear();
+        created.clear();
         bool trigrams = false;  // the extension's step is planned
         pieces.clear();
         for (const FileStatements& fs : parsed) {
             for (const SchemaStatement& st : fs.statements) {
+                // Every step this statement plans belongs to its table.
+                struct OfTable {
+                    const std::vector<Step>& steps;
+                    std::vector<std::string>& tables;
+                    const std::string& table;
+                    ~OfTable() { tables.resize(steps.size(), table); }
+                } ofTable{steps, stepTables, st.table};
                 std::vector<std::string> run;
                 bool raw = false;
                 switch (st.kind) {
@@ -695,12 +765,15 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     };
     // Reads what the database holds and plans what it lacks; false after reporting a failure (the run
     // rolled back) or a database of another program.
+    std::map<std::string, double>
+        rows;  // with a progress sink: the rows of each table, as the engine guesses
     auto look = [&]() -> bool {
         DbError err;
         Existing existing;
         std::string failedRead;
         std::string_view failedOwner;
         if (!readCatalogue(*be, options.trigramExtension, existing, err) ||
+            (options.progress && !tableRows(*be, rows, err)) ||
             !plan(existing, err, failedRead, failedOwner)) {
             tx.rollback();
             reportFailure(tx, failedRead, err.dbCode, err.text, failedOwner);
@@ -741,11 +814,28 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     }
 
     // Something is missing: one transaction, under a lock, so that two first starts at once do not both
-    // create the tables; the second looks again once it has the lock and finds them there.
+    // create the tables; the second looks again once it has the lock and finds them there. With a sink,
+    // the second waits for as long as the first works, and the statements' waits keep its window painted.
+    SchemaProgress told;
+    struct Pumping {
+        Backend* be;
+        ~Pumping() {
+            if (be) be->setPump(nullptr);
+        }
+    } pumping{options.progress ? be : nullptr};
+    if (options.progress) be->setPump([&] { options.progress(told); });
     const std::string_view firstOwner =
         steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
     const size_t missing = steps.empty() ? 1 : steps.size();
-    if (!beginLocked(*be, err)) {
+    told.stage = SchemaProgress::Stage::Waiting;
+    bool locked = beginLocked(*be, err);
+    while (!locked && options.progress && err.dbCode == 1222) {
+        tx.rollback();
+        options.progress(told);
+        err = {};
+        locked = beginLocked(*be, err);
+    }
+    if (!locked) {
         tx.rollback();
         tx.SQLCode = -1;
         tx.SQLDBCode = err.dbCode;
@@ -756,8 +846,28 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         return -1;
     }
     if (!look()) return -1;
+    const FastIndexes fast(*be);
     bool laid = false, trigramsRefused = false;
+    // Each step weighs the rows it reads, one at least; the statistics weigh the rows of the tables they
+    // read.
+    std::vector<double> weights;
+    std::set<std::string> analyse;
+    double statisticsWeight = 0;
+    told = {SchemaProgress::Stage::Laying, 0, 0, 0, static_cast<int>(steps.size())};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool reads = readsRows(steps[i].text);
+        const auto n = rows.find(stepTables[i]);
+        const double weight = reads && n != rows.end() ? std::max(1.0, n->second) : 1.0;
+        weights.push_back(weight);
+        told.total += weight;
+        if (reads && analyse.insert(stepTables[i]).second) statisticsWeight += weight;
+    }
+    const double layingWeight = told.total;
+    told.total += statisticsWeight;
     for (const Step& step : steps) {
+        if (told.step > 0) told.done += weights[static_cast<size_t>(told.step - 1)];
+        ++told.step;
+        if (options.progress) options.progress(told);
         DbError rawErr;
         if (step.trigram == Needs::Extension && trigramsRefused) continue;
         if (step.trigram == Needs::IsExtension) {
@@ -796,20 +906,27 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         reportFailure(tx, "", err.dbCode, err.text, "");
         return -1;
     }
+    // New indexes are chosen by statistics that cover them, gathered before the commit so that no start
+    // finds the indexes without them; they are no part of the schema, so a failure here leaves the
+    // install done.
+    if (laid && !analyse.empty()) {
+        told = {SchemaProgress::Stage::Statistics, layingWeight, told.total, 1, 1};
+        if (options.progress) options.progress(told);
+        DbError ignored;
+        be->gatherStatistics(ignored, analyse);
+    }
     if (const long rc = tx.commit(); rc != 0) return rc;
     be->pieceTables = pieces;
-    // New indexes are chosen by statistics that cover them; they are no part of the schema, so a failure
-    // here leaves the install done.
-    if (laid) {
-        DbError ignored;
-        be->gatherStatistics(ignored);
-    }
     return 0;
 }
 
 long installSchema(Transaction& tx) {
+    return installSchema(tx, SchemaProgressSink());
+}
+
+long installSchema(Transaction& tx, const SchemaProgressSink& progress) {
     registerSchemaProcedures();
-    return installSchema(tx, schemaFiles());
+    return installSchema(tx, schemaFiles(), SchemaOptions{.progress = progress});
 }
 
 int registerSchemaProcedures() {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@
 #include "value/value.h"
 
 namespace vt {
+
+namespace sql {
+// Called while a long statement runs (Backend::setPump), so that the window of the work repaints.
+using StatementPump = std::function<void()>;
+// How often a statement that runs or waits calls its pump.
+inline constexpr std::chrono::milliseconds kPumpStep{50};
+}  // namespace sql
 
 // One failure of a back-end call, already mapped onto the original server's codes.
 struct DbError {
@@ -164,9 +172,18 @@ class Backend {
     virtual void closing() {}
 
     // Gathers the statistics the planner chooses its indexes by, where the back-end keeps none of its own
-    // accord (SQLite; PostgreSQL's autovacuum keeps them). Called once the schema laid new tables or
-    // indexes; without them SQLite takes any index over a full scan, even one that matches most rows.
-    virtual bool gatherStatistics(DbError& err) { return true; }
+    // accord (SQLite; PostgreSQL's autovacuum keeps them): of `tables` (lower case), of every table when
+    // empty. Called once the schema laid new tables or indexes, for the tables they are on; without them
+    // SQLite takes any index over a full scan, even one that matches most rows.
+    virtual bool gatherStatistics(DbError& err, const std::set<std::string>& tables = {}) {
+        (void)err, (void)tables;
+        return true;
+    }
+
+    // While `pump` is set (null ends it), a statement of this connection calls it every kPumpStep or so
+    // while it runs or waits for a lock another connection holds: the owner of a long piece of work (the
+    // schema installer at a first start) keeps its window painted. The pump must not use the connection.
+    virtual void setPump(sql::StatementPump pump) { (void)pump; }
 
     // For the benchmarks, which replay an action's statements on a plain connection: told of each
     // statement as a server back-end sends it, in its own SQL with its arguments as the server receives
@@ -189,8 +206,10 @@ class Backend {
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                        const MaintenancePump& pump);
+    // `checked`: the source passed its integrity check already (restoreDatabase checked the backup it is a
+    // copy of).
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                          const MaintenancePump& pump);
+                                          const MaintenancePump& pump, bool checked = false);
     // Whether `path` names one of the files of the database this connection has open (the database file,
     // its -wal, -shm or -journal; by its name, through a link or by a second name): never the source of a
     // restore nor the target of a backup. A server's database has no file here.
@@ -245,6 +264,9 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 // what a -wal file beside the source holds is copied too; the source is opened read-only and left as it
 // is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
 std::string copySqliteDatabase(const std::string& source, const std::string& target);
+// Whether the SQLite database `path` passes the engine's integrity check, read through a read-only
+// connection of its own (so any thread may ask): empty when it does, else what is wrong.
+std::string sqliteIntegrity(const std::string& path);
 
 // Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
 // whatever the mode of a file it replaces.

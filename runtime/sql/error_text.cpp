@@ -39,8 +39,25 @@ constexpr Failure kFailures[] = {
      false, false},
     // The database itself is damaged; the embedded database tells its file by sql::damagedFileText.
     {"XX001", 824, "数据库中的数据已损坏!请与系统管理员联系。", false, false},
-    // A full server took no statement of this connection: nothing of a unit of work went with it.
+    // A full server (or a role at its own limit of connections) took no statement of this connection:
+    // nothing of a unit of work went with it.
     {"53300", 10005, "数据库服务器的连接数已满,不能再连接。请关闭其它工作站上不用的本系统,稍后重新操作。",
+     false, false},
+    // The server's refusals of a connect, and what the program itself finds of a server it did not reach
+    // (the states 08V01 and 08V02 are the program's own).
+    {"3D000", 10005, "数据库服务器上没有设置中的数据库。请确认数据库的名称,或请系统管理员建立这个数据库。",
+     false, false},
+    {"28000", 10005,
+     "数据库服务器不接受这个用户登录:服务器上没有这个用户,或不允许它从这台电脑连接。请确认用户名,"
+     "或请系统管理员设置。",
+     false, false},
+    {"28P01", 10005, "数据库服务器拒绝了登录:密码不正确。请确认设置中的用户名和密码。", false, false},
+    {"08V01", 10005,
+     "找不到数据库服务器:设置中的服务器名称查不到地址。请确认服务器名称写得对、这台电脑的网络正常。", false,
+     false},
+    {"08V02", 10005,
+     "数据库服务器没有在运行,或设置中的端口不是它的:这个地址上没有服务器接受连接。请确认服务器已启动,"
+     "地址和端口是数据库服务器的。",
      false, false},
     {"08", 10025, "", true, true},
     {"57P01", 10025, "服务器在关闭,或管理员结束了这个连接。", true, true},

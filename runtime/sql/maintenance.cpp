@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -26,7 +27,8 @@ MaintenanceResult Backend::backupTo(const std::string&, const MaintenanceTools&,
     return {MaintenanceError::Unsupported, "this database is backed up on its own server"};
 }
 
-MaintenanceResult Backend::restoreFrom(const std::string&, const MaintenanceTools&, const MaintenancePump&) {
+MaintenanceResult Backend::restoreFrom(const std::string&, const MaintenanceTools&, const MaintenancePump&,
+                                       bool) {
     return {MaintenanceError::Unsupported, "this database is restored on its own server"};
 }
 
@@ -177,8 +179,9 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 namespace {
 
-// Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is, then gathers the planner's
-// statistics where the back-end does so on request. Empty when it succeeded, else what failed.
+// Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is. The installer gathers the
+// statistics of what it lays and a backup carries those of the rest; a database analysed never (a backup
+// of an early build) has them gathered whole. Empty when it succeeded, else what failed.
 std::string upgradeOn(const Transaction& tx, const std::string& database, const MaintenanceUpgrade& upgrade) {
     Transaction other;
     other.DBMS = tx.DBMS;
@@ -194,8 +197,15 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
         why = other.SQLErrText.empty() ? "cannot connect to the database" : other.SQLErrText;
     } else {
         why = upgrade(other);
-        DbError ignored;
-        if (why.empty() && other.backend()) other.backend()->gatherStatistics(ignored);
+        int32_t analysed = 1;
+        if (why.empty() && other.backend() && other.backend()->dialect() == sql::Dialect::SQLite &&
+            other.selectInto("select count(*) from sqlite_master where name = 'sqlite_stat1'", {},
+                             {&analysed}) == 0 &&
+            analysed == 0) {
+            DbError ignored;
+            other.backend()->gatherStatistics(ignored);
+        }
+        other.rollback();
     }
     other.disconnect();
     return why;
@@ -302,12 +312,26 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         upgrade && b->dialect() == sql::Dialect::SQLite && sql::backupKind(source) == sql::BackupKind::Sqlite;
     std::string scratch;
     if (sqlite) {
-        if (MaintenanceResult copied = scratchCopy(source, scratch); !copied) return copied;
+        // The backup's integrity check reads it on a thread of its own while its copy is made and brought
+        // up: the restore takes about as long as the check and the copies. This thread waits for it pumping.
+        std::string damage;
+        std::atomic<bool> checked{false};
+        std::thread check([&] {
+            damage = sql::sqliteIntegrity(source);
+            checked = true;
+        });
+        const MaintenanceResult copied = scratchCopy(source, scratch);
         if (pump) pump();
-        if (std::string why = upgradeOn(tx, scratch, upgrade); !why.empty()) {
-            sql::removeSqliteFiles(scratch);
-            return {MaintenanceError::Outdated, why};
+        const std::string why = copied ? upgradeOn(tx, scratch, upgrade) : std::string();
+        while (!checked) {
+            if (pump) pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        check.join();
+        if (copied && (!damage.empty() || !why.empty())) sql::removeSqliteFiles(scratch);
+        if (!copied) return copied;
+        if (!damage.empty()) return {MaintenanceError::NotABackup, damage};
+        if (!why.empty()) return {MaintenanceError::Outdated, why};
         if (pump) pump();
     }
     // A transaction that has only read is ended: the restore replaces what it read. The lists still
@@ -317,7 +341,7 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
     if (b->inTransaction() && tx.rollback() != 0)
         r = {MaintenanceError::Failed, tx.SQLErrText};
     else
-        r = b->restoreFrom(sqlite ? scratch : source, tools, pump);
+        r = b->restoreFrom(sqlite ? scratch : source, tools, pump, sqlite);
     if (sqlite) sql::removeSqliteFiles(scratch);
     // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
     // functions, the backup's older ones among them), before anything writes again.

@@ -39,10 +39,11 @@
 // while the transaction object holds uncommitted work (a transaction that has only read ends), and when the
 // source is a file of the database; the backup is copied through SQLite (a read-only connection on it and
 // the backup API, so that its -wal file is read with it; the backup is left as it is) to
-// vantorel-restore-<process>-XXXXXX.db in the temporary folder and the upgrade runs on the copy and gathers
-// the planner's statistics (a copy it cannot bring up is refused: nothing is replaced); the copy must hold
-// every table of the open database and pass the integrity check, and another connection on the file
-// refuses it ("in use"); the copy replaces the database's pages in one step, all or nothing, through the
+// vantorel-restore-<process>-XXXXXX.db in the temporary folder and the upgrade runs on the copy (with the
+// planner's statistics of what it lays; a copy it cannot bring up is refused: nothing is replaced) while
+// the backup's integrity check reads the backup on a thread of its own (a backup that fails it is refused);
+// the copy must hold every table of the open database, and another connection on the file refuses it ("in
+// use"); the copy replaces the database's pages in one step, all or nothing, through the
 // open connection (the file keeps its name, inode and mode) and the journal goes back to WAL; the copy is
 // removed. Cut short before the pages are replaced, the database is as it was (SQLite's own journal undoes
 // a half-done copy at the next open); the temporary copy (and its -wal, -shm) may be left in the temporary

@@ -14,8 +14,10 @@
 // A failure is mapped by its SQLSTATE through the table of sql::failures() (sql/error_text.h): the
 // original server's code (SQLDBCode), its meaning in Chinese, the server's words as the details; a state
 // of no kind there is 50000 with the server's own words. A connect that fails is 10005, told by
-// sql::connectText: a server that did not answer within kConnectWait, or takes no more connections, by its
-// kind; else the driver's words alone, as the details.
+// sql::connectText with its kind: a server that did not answer within kConnectWait; the state of the
+// server's refusal (no such database or role, a wrong password, no more connections on the server or for
+// the role), which libpq's verbose words carry; else what the program finds of the address (a host name
+// of no address, nothing taking connections there); else the driver's words alone, as the details.
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -42,6 +44,7 @@
 #include "sql/error_text.h"
 #include "text/details.h"
 
+#include "sql/postgresql_connect.h"
 #include "sql/postgresql_functions.h"
 
 namespace vt {
@@ -69,14 +72,19 @@ std::string trimMessage(const char* m) {
 // Waits until the connection holds its next result whole. A statement the server keeps waiting (for a lock
 // another workstation holds) is announced once, when the first step of the wait has passed without an
 // answer, as the embedded database announces its lock waits; the program then shows the busy cursor.
-void awaitResult(PGconn* conn, bool& announced) {
+// With a pump (Backend::setPump) the wait calls it every kPumpStep.
+void awaitResult(PGconn* conn, bool& announced, const sql::StatementPump& pump = {}) {
     while (PQisBusy(conn)) {
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd < 0) return;  // the failure shows in the result
-        const int ready = poll(&p, 1, announced ? -1 : static_cast<int>(sql::kLockWaitStep.count()));
+        const int step = !announced ? static_cast<int>(sql::kLockWaitStep.count())
+                         : pump     ? static_cast<int>(sql::kPumpStep.count())
+                                    : -1;
+        const int ready = poll(&p, 1, step);
         if (ready == 0) {
+            if (!announced) sql::databaseWaitBegins();
             announced = true;
-            sql::databaseWaitBegins();
+            if (pump) pump();
             continue;
         }
         if (ready < 0 && errno == EINTR) continue;
@@ -389,7 +397,7 @@ class PgBackend final : public Backend {
     bool takeAhead(bool& announced, DbError& err) {
         bool ok = true;
         for (const AheadStep& step : ahead_) {
-            awaitResult(conn_, announced);
+            awaitResult(conn_, announced, pump_);
             PGresult* r = PQgetResult(conn_);
             if (!r) {  // the connection broke
                 if (ok) error(nullptr, err), err.ahead = step.statement;
@@ -430,7 +438,7 @@ class PgBackend final : public Backend {
         PQpipelineSync(conn_);
         bool announced = false;
         bool ok = takeAhead(announced, err);
-        awaitResult(conn_, announced);
+        awaitResult(conn_, announced, pump_);
         PGresult* r = PQgetResult(conn_);
         if (ok) ok = committed(r, err);
         if (r) {
@@ -484,7 +492,7 @@ class PgBackend final : public Backend {
     // the schema itself and the extensions alone. It runs only while no other connection of the system
     // holds the schema's shared session lock, which every connection takes when it connects.
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                  const MaintenancePump& pump) override {
+                                  const MaintenancePump& pump, bool) override {
         switch (sql::backupKind(source)) {
             case sql::BackupKind::PostgresqlDump:
                 break;
@@ -690,7 +698,7 @@ class PgBackend final : public Backend {
             }
             ok = PQputCopyEnd(conn_, ok ? nullptr : "the rows could not be sent") == 1 && ok;
             bool announced = false;
-            awaitResult(conn_, announced);
+            awaitResult(conn_, announced, pump_);
             for (PGresult* done = PQgetResult(conn_); done; done = PQgetResult(conn_)) {
                 if (PQresultStatus(done) == PGRES_COMMAND_OK) {
                     const char* tuples = PQcmdTuples(done);
@@ -835,7 +843,7 @@ class PgBackend final : public Backend {
 
     bool simple(const char* sql, DbError& err) {
         if (!quiet(err)) return false;
-        PGresult* r = PQexec(conn_, sql);
+        PGresult* r = pump_ ? pumpedExec(sql) : PQexec(conn_, sql);
         auto st = PQresultStatus(r);
         bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
         if (!ok) error(r, err);
@@ -865,6 +873,29 @@ class PgBackend final : public Backend {
 
     void closing() override { closing_ = true; }
     bool isClosing() const { return closing_; }
+
+    void setPump(sql::StatementPump pump) override { pump_ = std::move(pump); }
+    const sql::StatementPump& pump() const { return pump_; }
+
+    // PQexec's answer (the last result; the first failure, after which the server ran nothing more), its
+    // wait pumped.
+    PGresult* pumpedExec(const char* sql) {
+        if (PQsendQuery(conn_, sql) != 1) return nullptr;
+        PGresult* last = nullptr;
+        bool announced = true;  // a long statement is no lock wait
+        for (;;) {
+            awaitResult(conn_, announced, pump_);
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;
+            if (last && PQresultStatus(last) == PGRES_FATAL_ERROR) {
+                PQclear(r);
+                continue;
+            }
+            PQclear(last);
+            last = r;
+        }
+        return last;
+    }
 
     PGconn* conn() const { return conn_; }
     std::string nextName() { return "vt_s" + std::to_string(++names_); }
@@ -902,6 +933,7 @@ class PgBackend final : public Backend {
     }
 
     PGconn* conn_;
+    sql::StatementPump pump_;
     PQnoticeReceiver passOn_ = nullptr;
     bool ended_ = false;
     std::string endState_, endSaid_;  // the SQLSTATE and the words of the server's last message
@@ -1155,7 +1187,7 @@ bool PgStatement::run(const Params& params, int paramCount, RunMode mode, DbErro
     if (sent) {
         for (int i = 0; i < count; ++i) {
             if (steps[i] == kExecute && mode.stream && !failed) PQsetSingleRowMode(conn);
-            awaitResult(conn, announced);
+            awaitResult(conn, announced, backend_->pump());
             PGresult* r = PQgetResult(conn);
             if (!r) {  // the connection broke mid-pipeline
                 failed = true;
@@ -1395,39 +1427,6 @@ void PgStatement::describe() {
     }
 }
 
-// How long a connect waits for the server: a server that takes the connection but never answers is given
-// up after it.
-constexpr std::chrono::seconds kConnectWait{5};
-
-// Connects as PQconnectdbParams does, waiting for the server at most kConnectWait in all. `timedOut` tells
-// that the wait ran out before the server answered: known by the wait itself, not from libpq's words.
-PGconn* connectWithin(const char* const* keys, const char* const* values, bool& timedOut) {
-    timedOut = false;
-    PGconn* conn = PQconnectStartParams(keys, values, 1);
-    if (!conn || PQstatus(conn) == CONNECTION_BAD) return conn;
-    const auto deadline = std::chrono::steady_clock::now() + kConnectWait;
-    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;  // as libpq asks before the first poll
-    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd fd{PQsocket(conn), static_cast<short>(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (fd.fd >= 0) {
-            const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) {
-                timedOut = true;
-                break;
-            }
-        }
-        polled = PQconnectPoll(conn);
-    }
-    return conn;
-}
-
 }  // namespace
 
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
@@ -1446,17 +1445,18 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     keys.push_back(nullptr);
     values.push_back(nullptr);
     bool timedOut = false;
-    PGconn* conn = connectWithin(keys.data(), values.data(), timedOut);
+    PGconn* conn = sql::connectWithin(keys.data(), values.data(), timedOut);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         err.dbCode = 10005;
         std::string said = conn ? trimMessage(PQerrorMessage(conn)) : "out of memory";
         if (timedOut) said = said.empty() ? "timeout expired" : said + " (timeout expired)";
+        // Why, by the state of the server's refusal (no such database or role, a wrong password, no more
+        // connections on the server or for the role), else by what the program finds of the address.
+        std::string state = conn ? sql::refusedState(said) : std::string();
+        if (state.empty() && conn && !timedOut) state = sql::unreachedState(conn);
         said = scrub("cannot connect to the database server: " + said, secret);
-        // A server that takes no more connections (53300) says so only in its words: libpq keeps no state
-        // of a refused connect.
-        const bool full = said.find("too many clients") != std::string::npos ||
-                          said.find("connection slots are reserved") != std::string::npos;
-        err.text = sql::connectText(sql::failureOfState(timedOut ? "HYT01" : full ? "53300" : "08001"), said);
+        const sql::Failure* kind = timedOut ? sql::failureOfState("HYT01") : sql::failureOfState(state);
+        err.text = sql::connectText(kind ? kind : sql::failureOfState("08001"), said);
         PQfinish(conn);
         return nullptr;
     }

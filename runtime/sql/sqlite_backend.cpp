@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -87,9 +88,11 @@ sql::FileFault fileFault(int rc) {
 // Waits while another connection holds the lock a statement needs, lockWaitLimit() in all (ten seconds)
 // before the lock error is reported; the program is told when a wait begins, so that it shows the busy
 // cursor.
-int waitWhileBusy(void*, int count) {
+// With a pump (Backend::setPump, `pump` then points at it), the window of the work repaints while it waits.
+int waitWhileBusy(void* pump, int count) {
     if (count == 0) sql::databaseWaitBegins();
     if (count * sql::kLockWaitStep >= lockWaitLimit()) return 0;
+    if (pump) (*static_cast<sql::StatementPump*>(pump))();
     std::this_thread::sleep_for(sql::kLockWaitStep);
     return 1;
 }
@@ -133,6 +136,9 @@ bool weighEmptyPartialIndexes(sqlite3* db) {
     return sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_exec(db, "ANALYZE sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+// What a restore says of a file that fails the integrity check.
+constexpr const char* kUnreadable = "the file cannot be read whole or is damaged";
 
 class SqliteBackend;
 
@@ -453,10 +459,37 @@ class SqliteBackend final : public Backend {
     // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
     // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
     // years of records, once, when a new build laid its indexes.
-    bool gatherStatistics(DbError& err) override {
-        if (!exec("ANALYZE", err)) return false;
+    bool gatherStatistics(DbError& err, const std::set<std::string>& tables) override {
+        std::string analyse = tables.empty() ? "ANALYZE;" : "";
+        for (const std::string& t : tables) analyse += "ANALYZE \"" + t + "\";";
+        if (!exec(analyse, err)) return false;
         weighEmptyPartialIndexes(db_);
         return true;
+    }
+
+    // The engine calls back every few thousand of its steps; the pump runs every kPumpStep of them, and in
+    // each step of a wait for another workstation's lock.
+    void setPump(sql::StatementPump pump) override {
+        pump_ = std::move(pump);
+        if (!pump_) {
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+            waitWhenBusy(db_);
+            return;
+        }
+        pumped_ = std::chrono::steady_clock::now();
+        sqlite3_progress_handler(
+            db_, 4000,
+            [](void* self) {
+                auto* be = static_cast<SqliteBackend*>(self);
+                const auto now = std::chrono::steady_clock::now();
+                if (now - be->pumped_ >= sql::kPumpStep) {
+                    be->pumped_ = now;
+                    be->pump_();
+                }
+                return 0;
+            },
+            this);
+        sqlite3_busy_handler(db_, waitWhileBusy, &pump_);
     }
 
     bool exec(std::string_view text, DbError& err) override {
@@ -504,8 +537,8 @@ class SqliteBackend final : public Backend {
     // The restore copies a database of this system (it holds the runtime's catalogue) into this
     // connection in one step: all pages or none. Another connection reading or writing the file makes it
     // fail with "database is locked", the data unchanged.
-    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
-                                  const MaintenancePump&) override {
+    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&, const MaintenancePump&,
+                                  bool checked) override {
         // The open file copied onto itself would restore what its last checkpoint holds, without the
         // commits its -wal file keeps since; its -wal, -shm or -journal is no database.
         if (isFileOfDatabase(source))
@@ -528,7 +561,7 @@ class SqliteBackend final : public Backend {
                       std::string("cannot read the file: ") + sqlite3_errmsg(src)};
         } else {
             std::string why;
-            if (!holdsThisSystem(src, why)) {
+            if (!holdsThisSystem(src, why, checked)) {
                 result = {MaintenanceError::NotABackup, why};
             } else if (!aloneOnFile()) {
                 result = {MaintenanceError::InUse, "another connection uses the database"};
@@ -549,8 +582,8 @@ class SqliteBackend final : public Backend {
     }
 
     // Whether `src` is a database of this system that can be read whole: it holds every table of the open
-    // database and passes the integrity check.
-    bool holdsThisSystem(sqlite3* src, std::string& why) {
+    // database and passes the integrity check (unless `checked` already).
+    bool holdsThisSystem(sqlite3* src, std::string& why, bool checked) {
         auto column = [](sqlite3* db, const char* sql, std::vector<std::string>& out) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
@@ -569,9 +602,9 @@ class SqliteBackend final : public Backend {
             why = "cannot read the tables of the database";
             return false;
         }
-        if (!column(src, kTables, theirs) || !column(src, "PRAGMA integrity_check", check) ||
-            check != std::vector<std::string>{"ok"}) {
-            why = "the file cannot be read whole or is damaged";
+        if (!column(src, kTables, theirs) || (!checked && (!column(src, "PRAGMA integrity_check", check) ||
+                                                           check != std::vector<std::string>{"ok"}))) {
+            why = kUnreadable;
             return false;
         }
         for (const std::string& t : ours) {
@@ -654,6 +687,8 @@ class SqliteBackend final : public Backend {
     }
 
     sqlite3* db_;
+    sql::StatementPump pump_;
+    std::chrono::steady_clock::time_point pumped_;
     std::string path_;  // the database file as opened, and what its path named then
     dev_t device_ = 0;
     ino_t inode_ = 0;
@@ -775,6 +810,24 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 }
 
 }  // namespace
+
+std::string sql::sqliteIntegrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    // The copy of the restore reads the same file meanwhile: a lock of its read is waited for.
+    bool whole = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                 sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                 sqlite3_step(st) == SQLITE_ROW;
+    if (whole) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        whole =
+            t && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0 && sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return whole ? std::string() : kUnreadable;
+}
 
 std::string sql::copySqliteDatabase(const std::string& source, const std::string& target) {
     return copyThroughBackup(source.c_str(), target, nullptr).text;

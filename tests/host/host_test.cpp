@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,7 @@
 #include "platform/text_messages.h"
 #include "print/print.h"
 #include "sql/transaction.h"
+#include "text/details.h"
 #include "uo_toolbar.h"
 #include "w_login.h"
 #include "w_main.h"
@@ -1028,17 +1030,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitPhoneNumbersTest,
                              return std::string(info.param.name);
                          });
 
-// The progress window, noting each text it opens with.
+// The progress window, noting each text it opens with, and what it showed as it closed.
 class w_message_probe : public vt::w_message {
   public:
     w_message_probe() {
         on("open", [this](vt::Args&) { opened().push_back("w_message(" + st_1->text() + ")"); });
+        on("close", [this](vt::Args&) {
+            closedShowing() = st_1->text() + (hpb_1->visible() ? " | " + st_2->text() : "");
+        });
+    }
+    static std::string& closedShowing() {
+        static std::string shown;
+        return shown;
     }
 };
 
-// A PostgreSQL address that nothing listens on (refused at once) and one that takes the connection but
-// never answers: each ends the program with a Chinese text that names the setting to check, keeps the
-// driver's text below and shows no password; the wait message was up while connecting.
+// A first start lays the schema under the progress window, which says so and how far it is (a new build
+// on an existing database does the same with what it adds); the window closes before the log-in.
+TEST_F(HostStartTest, AStartThatLaysTheSchemaShowsWhatItDoesAndHowFar) {
+    vt::registerClass<w_message_probe>("w_message");
+    w_message_probe::closedShowing().clear();
+    ASSERT_NE(startToLogin(), nullptr);
+    ASSERT_FALSE(opened().empty());
+    EXPECT_EQ(opened().front(), "w_message(正在连接数据库,请稍候...)");
+    EXPECT_EQ(std::count(opened().begin(), opened().end(), opened().front()), 1) << "one window throughout";
+    const std::string& shown = w_message_probe::closedShowing();
+    EXPECT_EQ(shown, "正在更新数据库结构,请稍候... | 统计新索引的数据分布")
+        << "its last step shown as it closed";
+    EXPECT_FALSE(vt::isOpen("w_message"));
+}
+
+// The start's words while it brings the database up: what it does now and a bar of how far it is; a
+// workstation that waits for another's install shows the same words and a bar that moves by itself.
+TEST_F(HostStartTest, TheProgressOfAnInstallIsShownInTheProgressWindow) {
+    vt::registerHostClasses();
+    vt::openMessageWindow("正在连接数据库,请稍候...");
+    using Stage = vt::SchemaProgress::Stage;
+    const vt::SchemaProgressSink first = vt::schemaProgressWindow();
+    first({Stage::Laying, 300, 1000, 2, 19});
+    auto* w = vt::openInstance<vt::w_message>("w_message");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->st_1->text(), "正在更新数据库结构,请稍候...");
+    EXPECT_NE(w->st_2->text().find("第 2 项,共 19 项"), std::string::npos) << w->st_2->text();
+    EXPECT_TRUE(w->hpb_1->visible());
+    EXPECT_EQ(w->hpb_1->maxPosition(), 100);
+    EXPECT_EQ(w->hpb_1->position(), 30);
+    // To look at it: VANTOREL_SCREENSHOT=/tmp/progress.png host_test --gtest_filter='*ProgressOfAnInstall*'
+    if (QString path = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !path.isEmpty()) {
+        drain();
+        EXPECT_TRUE(w->widget()->grab().save(path));
+    }
+    first({Stage::Statistics, 900, 1000, 1, 1});
+    EXPECT_EQ(w->hpb_1->position(), 90);
+    EXPECT_NE(w->st_2->text().find("统计"), std::string::npos) << w->st_2->text();
+
+    const vt::SchemaProgressSink second = vt::schemaProgressWindow();
+    second({Stage::Waiting, 0, 0, 0, 0});
+    EXPECT_EQ(w->st_1->text(), "正在更新数据库结构,请稍候...");
+    EXPECT_NE(w->st_2->text().find("另一个工作站"), std::string::npos) << w->st_2->text();
+    EXPECT_EQ(w->hpb_1->maxPosition(), 0) << "no end known: the bar moves by itself";
+    EXPECT_EQ(vt::openWindows().size(), 1u);
+    vt::closeMessageWindow();
+    drain();
+}
+
+// A PostgreSQL address that nothing listens on (refused at once), one that takes the connection but never
+// answers, a host name that stands for no address and a database the server does not have: each ends the
+// program with a Chinese text that says why and names the setting to check, keeps the driver's text under
+// the details and shows no password; the wait message was up while connecting.
 TEST_F(HostStartTest, ConnectionFailureIsExplainedWithoutPasswordAndEndsTheProgram) {
     vt::registerClass<w_message_probe>("w_message");
     int silent = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -1052,15 +1111,26 @@ TEST_F(HostStartTest, ConnectionFailureIsExplainedWithoutPasswordAndEndsTheProgr
     ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&at), &size), 0);
     const std::string silentPort = std::to_string(ntohs(at.sin_port));
 
+    // The server of the tests, for its refusals.
+    const char* env = std::getenv("VANTOREL_PG_URL");
+    std::string server =
+        vt::serverAndDatabase(env && *env ? env : "postgresql://vantorel@127.0.0.1:55432/vantorel");
+    server = server.substr(0, server.find('/'));
     struct Case {
-        std::string port, driverSays, cause;
+        std::string at, driverSays, cause;  // server/database as the address has it
     };
-    for (const Case& c : {Case{"1", "127.0.0.1", ""}, Case{silentPort, "timeout expired", "没有应答"}}) {
-        SCOPED_TRACE(c.port);
+    for (const Case& c : {Case{"127.0.0.1:1/vantorel", "127.0.0.1", "数据库服务器没有在运行"},
+                          Case{"127.0.0.1:" + silentPort + "/vantorel", "timeout expired",
+                               "数据库服务器在规定的时间内没有应答"},
+                          Case{"vantorel-no-such-host.invalid:55432/vantorel",
+                               "vantorel-no-such-host.invalid", "找不到数据库服务器"},
+                          Case{server + "/vantorel_no_such_database", "vantorel_no_such_database",
+                               "数据库服务器上没有设置中的数据库"}}) {
+        SCOPED_TRACE(c.at);
         errors_.clear();
         opened().clear();
         ASSERT_EQ(vt::SetProfileString("app.ini", "Data Source", "Local DSN",
-                                       "postgresql://vantorel:Pw-9x7q@127.0.0.1:" + c.port + "/vantorel"),
+                                       "postgresql://vantorel:Pw-9x7q@" + c.at),
                   1);
         vt::HostStart s = start();
         EXPECT_EQ(s.first, nullptr);
@@ -1069,12 +1139,14 @@ TEST_F(HostStartTest, ConnectionFailureIsExplainedWithoutPasswordAndEndsTheProgr
         EXPECT_EQ(opened(), (std::vector<std::string>{"w_message(正在连接数据库,请稍候...)"}));
         ASSERT_EQ(errors_.size(), 1u);
         const std::string& text = errors_[0];
-        EXPECT_EQ(text.rfind("无法连接数据库!", 0), 0u) << text;
-        for (const std::string& part :
-             {std::string("app.ini"), std::string("\"Data Source\""), std::string("\"Local DSN\""),
-              "127.0.0.1:" + c.port, c.driverSays, c.cause}) {
-            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
-        }
+        EXPECT_EQ(text.rfind("无法连接数据库!\n" + c.cause, 0), 0u) << text;
+        const auto [told, details] = vt::splitDetails(text);
+        for (const std::string& part : {std::string("app.ini"), std::string("\"Data Source\""),
+                                        std::string("\"Local DSN\""), c.at.substr(0, c.at.find('/'))})
+            EXPECT_NE(told.find(part), std::string::npos) << part << " in\n" << text;
+        EXPECT_NE(details.find(c.driverSays), std::string::npos) << "the driver's words under the details:\n"
+                                                                 << text;
+        EXPECT_EQ(details.find("LOCATION"), std::string::npos) << text;
         EXPECT_EQ(text.find("Pw-9x7q"), std::string::npos) << text;
     }
     ::close(silent);

@@ -2,9 +2,11 @@
 // catalogue, a second install changes nothing, an older database gains only what it lacks, and a bad
 // statement undoes the whole run and names itself.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -327,6 +329,154 @@ TEST_F(SchemaTest, FirstStartsAtOnceAllSucceed) {
     }
     EXPECT_EQ(count("sysobjects"), 1);
     EXPECT_EQ(count("t_user"), 3);
+}
+
+// A table of rows that an older build laid without the index a newer build adds beside a new table: the
+// newer build's first start lays both in one run, telling how far it is.
+const std::vector<SchemaFile> kRowsBefore = {
+    {"first", "CREATE TABLE t_rows (id integer NOT NULL, code varchar(20) NULL, PRIMARY KEY (id));"},
+};
+const std::vector<SchemaFile> kRowsAfter = {
+    kRowsBefore[0],
+    {"second",
+     "CREATE TABLE t_more (id integer NOT NULL, PRIMARY KEY (id));"
+     "CREATE INDEX ix_rows_code ON t_rows (code);"},
+};
+
+class SchemaProgressTest : public SchemaTest {
+  protected:
+    // Lays kRowsBefore with `rows` rows and the statistics an office of years has.
+    void layRowsBefore(int rows) {
+        ASSERT_EQ(vt::installSchema(db(), kRowsBefore), 0) << db().SQLErrText;
+        ASSERT_EQ(db().execute("insert into t_rows (id, code) select n, 'C' || n from (" + numbers(rows) +
+                               ") as numbers"),
+                  0)
+            << db().SQLErrText;
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+        vt::DbError err;
+        ASSERT_TRUE(db().backend()->exec(onPostgres() ? "ANALYZE t_rows" : "ANALYZE", err)) << err.text;
+    }
+    // The numbers 1 to `n` as rows of the column n.
+    std::string numbers(int n) const {
+        if (onPostgres()) return "select generate_series(1, " + std::to_string(n) + ") as n";
+        return "with recursive c(n) as (select 1 union all select n + 1 from c where n < " +
+               std::to_string(n) + ") select n from c";
+    }
+    bool hasIndex(const std::string& name) {
+        int32_t n = 0;
+        const std::string sql = onPostgres()
+                                    ? "select count(*) from pg_indexes where indexname = '" + name + "'"
+                                    : "select count(*) from sqlite_master where name = '" + name + "'";
+        EXPECT_EQ(db().selectInto(sql, {}, {&n}), 0) << db().SQLErrText;
+        db().rollback();
+        return n == 1;
+    }
+};
+
+// Each step is told before it runs, weighed by the rows it reads, and the statistics of the indexed table
+// last, before the commit: the whole grows to its total in order.
+TEST_F(SchemaProgressTest, AnInstallTellsEachStepAndTheStatisticsWeighedByTheirRows) {
+    layRowsBefore(2000);
+    std::vector<vt::SchemaProgress> told;
+    vt::SchemaOptions options;
+    options.progress = [&](const vt::SchemaProgress& p) {
+        if (told.empty() || told.back().step != p.step || told.back().stage != p.stage) told.push_back(p);
+    };
+    ASSERT_EQ(vt::installSchema(db(), kRowsAfter, options), 0) << db().SQLErrText;
+    ASSERT_GE(told.size(), 3u);
+    using Stage = vt::SchemaProgress::Stage;
+    EXPECT_EQ(told.back().stage, Stage::Statistics);
+    const double total = told.front().total;
+    EXPECT_GT(total, 4000) << "the index and the statistics each weigh the table's 2,000 rows";
+    for (size_t i = 0; i + 1 < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(told[i].stage, Stage::Laying);
+        EXPECT_EQ(told[i].step, static_cast<int>(i) + 1);
+        EXPECT_EQ(told[i].steps, static_cast<int>(told.size()) - 1);
+        EXPECT_LE(told[i].done, told[i + 1].done);
+        EXPECT_EQ(told[i].total, total);
+    }
+    EXPECT_GT(told.back().done, total / 2 - 1) << "the index is laid before the statistics";
+    EXPECT_LT(told.back().done, total);
+    EXPECT_TRUE(hasIndex("ix_rows_code"));
+    if (!onPostgres()) {
+        int32_t weighed = 0;
+        ASSERT_EQ(
+            db().selectInto("select count(*) from sqlite_stat1 where idx = 'ix_rows_code'", {}, {&weighed}),
+            0);
+        EXPECT_EQ(weighed, 1) << "the new index has its statistics";
+        db().rollback();
+    }
+}
+
+// A second workstation that starts while the first lays the new build's pieces waits for it past the lock
+// wait limit, telling its window meanwhile (which repaints), then finds everything there.
+TEST_F(SchemaProgressTest, ASecondStartWaitsForTheFirstForAsLongAsItWorks) {
+    layRowsBefore(10);
+    const auto limit = std::chrono::milliseconds(150);
+    vt::setLockWaitLimit(limit);  // the server takes it as the connection opens
+    vt::Transaction first, second;
+    ASSERT_EQ(connectOther(first), 0) << first.SQLErrText;
+    ASSERT_EQ(connectOther(second), 0) << second.SQLErrText;
+    // The first start's installer holds its lock: the database's write lock on SQLite.
+    vt::DbError err;
+    ASSERT_TRUE(first.backend()->exec(
+        onPostgres() ? "SELECT pg_advisory_lock(735012002, hashtext(coalesce(current_schema(), '')))"
+                     : "BEGIN IMMEDIATE",
+        err))
+        << err.text;
+    const auto began = std::chrono::steady_clock::now();
+    int waits = 0;
+    bool released = false;
+    vt::SchemaOptions options;
+    options.progress = [&](const vt::SchemaProgress& p) {
+        if (p.stage != vt::SchemaProgress::Stage::Waiting) return;
+        ++waits;
+        if (released || std::chrono::steady_clock::now() - began < 4 * limit) return;
+        released = true;
+        vt::DbError e;
+        EXPECT_TRUE(first.backend()->exec(
+            onPostgres() ? "SELECT pg_advisory_unlock(735012002, hashtext(coalesce(current_schema(), '')))"
+                         : "ROLLBACK",
+            e))
+            << e.text;
+    };
+    EXPECT_EQ(vt::installSchema(second, kRowsAfter, options), 0) << second.SQLErrText;
+    EXPECT_TRUE(released) << "the second start waited past the lock wait limit";
+    EXPECT_GT(waits, 4) << "its window was told again and again while it waited";
+    EXPECT_TRUE(hasIndex("ix_rows_code"));
+    EXPECT_EQ(count("t_more"), 0);
+    vt::setLockWaitLimit(std::chrono::seconds(10));
+    first.disconnect();
+    second.disconnect();
+}
+
+// The program killed in the middle of an install (after its first step) leaves the database as it was;
+// the next start lays everything.
+TEST_F(SchemaProgressTest, AStartKilledWhileItLaysLeavesTheDatabaseAsBefore) {
+    layRowsBefore(100);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        vt::Transaction t;
+        if (connectOther(t) != 0) _exit(2);
+        vt::SchemaOptions options;
+        options.progress = [](const vt::SchemaProgress& p) {
+            if (p.stage == vt::SchemaProgress::Stage::Laying && p.step == 2) ::kill(::getpid(), SIGKILL);
+        };
+        vt::installSchema(t, kRowsAfter, options);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the start was killed in its second step";
+    EXPECT_EQ(count("t_more"), -1) << "the first step's table went with the run";
+    EXPECT_FALSE(hasIndex("ix_rows_code"));
+    EXPECT_EQ(count("t_rows"), 100);
+    ASSERT_EQ(vt::installSchema(db(), kRowsAfter), 0) << db().SQLErrText;
+    EXPECT_EQ(count("t_more"), 0);
+    EXPECT_TRUE(hasIndex("ix_rows_code"));
 }
 
 struct FailureCase {

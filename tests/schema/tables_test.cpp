@@ -651,7 +651,8 @@ TEST_F(TablesTest, AServerWithoutTheExtensionOfPiecesStartsWithoutItsIndexes) {
         return n;
     };
     for (int start = 0; start < 2; ++start) {
-        ASSERT_EQ(vt::installSchema(db(), vt::schemaFiles(), {"vt_no_such_extension"}), 0) << db().SQLErrText;
+        ASSERT_EQ(vt::installSchema(db(), vt::schemaFiles(), {"vt_no_such_extension", {}}), 0)
+            << db().SQLErrText;
         EXPECT_EQ(indexes(), 0);
         long found = -1;
         ASSERT_EQ(db().selectInto("select count(*) from fapiaomingxi where lower(chehao) like '%a123%'", {},
