@@ -71,6 +71,11 @@ class DwEditor : public QObject {
     // Puts a text in the editor (a data value for lists) without marking it as the user's edit.
     void showText(const std::string& text);
 
+    // A date typed into the mask that is none, as it was typed, while the data window refuses it.
+    const std::optional<std::string>& refusedDate() const { return refusedDate_; }
+    // What the item's itemerror answered to the last value refused.
+    void noteItemError(long result) { itemError_ = result; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -91,7 +96,7 @@ class DwEditor : public QObject {
     // A key typed into a date or time mask, read as every date field reads its keys. True when the key
     // was taken here.
     bool typeIntoDateMask(const QKeyEvent& k);
-    void refuseDate(const std::vector<DatePart>& parts, const QString& entry);
+    void refuseDate(const QString& entry);
     void showInMask(const QString& shown);
     void selectWhole();
     void ensureCombo();
@@ -121,6 +126,9 @@ class DwEditor : public QObject {
     bool editedBefore_ = false;       // and whether it was typed into
     bool dateWhole_ = false;          // whether that was a whole date
     QDateTime dateBase_;              // what the entry is read over: that date, or today
+    bool refused_ = false;            // an entry was refused, and the keyboard has not moved since
+    std::optional<std::string> refusedDate_;
+    long itemError_ = -1;
 };
 
 }  // namespace vt

@@ -169,6 +169,7 @@ void DwEditor::clear() {
     timeAt_ = std::string::npos;
     dateParts_.clear();
     dateRun_.reset();
+    refused_ = false;
     edited_ = false;
     autoSelect_ = false;
     away_ = false;
@@ -349,8 +350,10 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
         blankMaskText(ss(line_->text())))
         caretToMaskStart();
     if (watched == line_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut ||
-                             e->type() == QEvent::MouseButtonPress))
+                             e->type() == QEvent::MouseButtonPress)) {
         dateRun_.reset();
+        refused_ = false;
+    }
     if (e->type() == QEvent::KeyPress && claimKeyPress(watched, e)) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
@@ -372,14 +375,17 @@ bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
     if (k.key() == Qt::Key_Shift || k.key() == Qt::Key_Control || k.key() == Qt::Key_Alt) return false;
     if (k.matches(QKeySequence::SelectAll)) {
         dateRun_.reset();
+        refused_ = false;
         return false;
     }
     const QString mask = qs(maskText_);
     if (t.size() != 1 || (mods & (Qt::ControlModifier | Qt::AltModifier)) ||
         !(t[0].isDigit() || separatesDateParts(t[0], mask))) {
         dateRun_.reset();
+        refused_ = false;
         return false;
     }
+    if (refused_) return true;  // the rest of an entry refused
     std::vector<DatePart> parts;
     for (const auto& p : dateParts_) parts.push_back(p.first);
     const int n = static_cast<int>(parts.size());
@@ -428,7 +434,7 @@ bool DwEditor::typeIntoDateMask(const QKeyEvent& k) {
     const QString entry = *dateRun_ + t[0];
     const std::optional<DateReading> reading = readTypedDate(parts, entry, dateFrom_, dateBase_);
     if (!reading) {
-        refuseDate(parts, entry);
+        refuseDate(entry);
         return true;
     }
     *dateRun_ = entry;
@@ -473,17 +479,30 @@ void DwEditor::showInMask(const QString& shown) {
     line_->setText(text);
 }
 
-// The entry makes no date: the cell shows again what it showed when the entry began, as it was then (typed
-// into or not), the clerk is told, and the next key starts a new entry over the whole text selected.
-void DwEditor::refuseDate(const std::vector<DatePart>& parts, const QString& entry) {
-    showInMask(dateBefore_);
-    edited_ = editedBefore_;
+// The entry makes no date: it changes nothing. The data window refuses it as a value of the wrong type is
+// refused (its itemerror, the runtime's message where itemerror leaves the word to it); the cell shows
+// again what it showed when the entry began, as it was then (typed into or not), its whole text selected
+// for a new entry. The keys typed after it until the keyboard moves (in the program they reach the box
+// that tells it) type nothing.
+void DwEditor::refuseDate(const QString& entry) {
+    const bool editedThen = editedBefore_;
+    const QString shownThen = dateBefore_;
+    showInMask(shownThen);
     dateRun_.reset();
+    refused_ = true;
     const QPointer<QLineEdit> line(line_);
     const long row = row_;
     const int column = column_;
-    tellNoDate(parts, entry);
+    refusedDate_ = ss(entry);
+    edited_ = true;
+    itemError_ = -1;
+    const int accepted = owner_->acceptText();
+    refusedDate_.reset();
     if (!line || !active_ || row_ != row || column_ != column) return;
+    // Taken as the script's itemerror asked (2: the item emptied; 3: the item shown again).
+    if (accepted == 1 && itemError_ != -1) return;
+    showInMask(shownThen);
+    edited_ = editedThen;
     dateRun_.reset();
     selectWhole();
 }
@@ -644,10 +663,12 @@ DataWindow::Accept DataWindow::acceptPending() {
     }
     inAccept_ = true;
     Ref<DataWindow> alive(this);
-    const std::string text = editor_->text();
+    // A date typed that is none, refused as it was typed, is no value of the item's type.
+    const std::optional<std::string> refused = editor_->refusedDate();
+    const std::string text = refused ? *refused : editor_->text();
     const std::string name = o->name;
-    bool ok = true;
-    Value v = convert(*o, text, &ok);
+    bool ok = false;
+    Value v = refused ? Value() : convert(*o, text, &ok);
     std::string failure;
     if (!ok) failure = "type";
     const auto cols = model_->definition().columns();
@@ -663,6 +684,7 @@ DataWindow::Accept DataWindow::acceptPending() {
     if (!failure.empty()) {
         const long r = resultOf(triggerEvent("itemerror", {row, dwObject(name), text}));
         if (!alive) return Accept::RefusedStay;
+        editor_->noteItemError(r);
         inAccept_ = false;
         switch (r) {
             case 1:

@@ -137,17 +137,23 @@ std::optional<DateReading> readTypedDate(const std::vector<DatePart>& parts, con
     }
     std::optional<DateReading> reading = readFrom(parts, entry, from, base);
     if (!inRange(reading) && from > 0) reading = readFrom(parts, entry, 0, base);
-    if (!inRange(reading)) return std::nullopt;
-    return reading;
+    if (inRange(reading)) return reading;
+    // A digit past a last part typed whole types nothing: the date is all there.
+    if (entry.size() > 1 && entry.back().isDigit()) {
+        reading = readTypedDate(parts, entry.chopped(1), from, base, earliest, latest);
+        if (reading && reading->typed.back().size() == digitsOf(parts.back())) return reading;
+    }
+    return std::nullopt;
 }
 
+namespace {
+
+// Tells the clerk that `entry` makes no date (or no time, for `parts` without a year) and was not taken.
 void tellNoDate(const std::vector<DatePart>& parts, const QString& entry) {
     const bool dated = std::find(parts.begin(), parts.end(), DatePart::Year) != parts.end();
     MessageBox("提示", "\"" + entry.toStdString() + (dated ? "\"不是有效的日期!" : "\"不是有效的时间!"),
                MsgIcon::Exclamation);
 }
-
-namespace {
 
 // The parts of the editor's format that take digits, in order; none for a format whose parts are not all
 // numbers typed (month names, AM/PM, two-digit years, milliseconds): there the editor types as it does.
@@ -193,7 +199,8 @@ class DateTyping : public QObject {
             case QEvent::FocusIn:
             case QEvent::FocusOut:
             case QEvent::MouseButtonPress:
-                if (!telling_) restart(false);
+                restart(false);
+                refused_ = false;
                 break;
             case QEvent::KeyPress:
                 if (watched == edit_) return key(static_cast<QKeyEvent*>(e));
@@ -222,6 +229,7 @@ class DateTyping : public QObject {
         }
         if (k->matches(QKeySequence::SelectAll)) {
             restart(true);
+            refused_ = false;
             return false;
         }
         switch (k->key()) {
@@ -238,8 +246,10 @@ class DateTyping : public QObject {
         if ((mods & (Qt::ControlModifier | Qt::AltModifier)) || text.size() != 1 || parts.empty() ||
             !(text[0].isDigit() || separatesDateParts(text[0], edit_->displayFormat()))) {
             restart(false);
+            refused_ = false;
             return false;
         }
+        if (refused_) return true;  // the rest of an entry refused
         if (!typing_) {
             typing_ = true;
             from_ =
@@ -262,16 +272,17 @@ class DateTyping : public QObject {
         return true;
     }
 
-    // The entry makes no date: the field shows again what it held when the typing began, the clerk is told,
-    // and what is typed next is a new entry from the first part, over the whole text selected.
+    // The entry makes no date: the field shows again what it held when the typing began and the clerk is
+    // told; what is typed next is a new entry from the first part, over the whole text selected. The keys
+    // typed after it until the keyboard moves (in the program they reach the box that tells it) type
+    // nothing.
     void refuse(const std::vector<DatePart>& parts, const QString& entry) {
         if (edit_->dateTime() != before_) edit_->setDateTime(before_);
         restart(true);
+        refused_ = true;
         QPointer<QDateTimeEdit> alive(edit_);
-        telling_ = true;
         tellNoDate(parts, entry);
         if (!alive) return;
-        telling_ = false;
         restart(true);
         edit_->setCurrentSectionIndex(0);
         edit_->setSelectedSection(edit_->sectionAt(0));
@@ -292,7 +303,7 @@ class DateTyping : public QObject {
     Control* control_;
     bool typing_ = false;   // an entry is under way
     bool whole_ = false;    // it starts on the first part (Ctrl+A selected the whole text)
-    bool telling_ = false;  // the clerk is being told of an entry refused
+    bool refused_ = false;  // an entry was refused, and the keyboard has not moved since
     int from_ = 0;
     QString typed_;
     QDateTime before_;  // what the field held when the entry began

@@ -1,9 +1,10 @@
 // How the clerk's keys fill a date or a time: a date typed whole is the date taken, with or without its
 // separators ("2027-01-15", "20270115"), from wherever the typing started (a click on a part, Ctrl+A, the
 // field reached by Tab); a key that would make the entry no date (a 13th month, a 30th of February) is
-// refused: the field goes back to what it held when the typing started and the clerk is told. One reader
-// of the keys for every editor of a date: the date picker, a window's date edit mask (`typeDatesWhole`)
-// and a data window's date mask (`readTypedDate`, which the data window's editor shows in its mask).
+// refused: the field goes back to what it held when the typing started and the clerk is told (by a data
+// window as of any value of the wrong type). One reader of the keys for every editor of a date: the date
+// picker, a window's date edit mask (`typeDatesWhole`) and a data window's date mask (`readTypedDate`,
+// which the data window's editor shows in its mask).
 #pragma once
 
 #include <QDateTime>
@@ -45,14 +46,12 @@ struct DateReading {
 // "1"), and a part not typed keeps the base's (a day the new month lacks: its last). An entry that is a
 // whole date from the first part (a year, a month and a day typed whole) is that date; one that makes
 // no date from `from` (a year read as a month, a date's separator "-", "/" or "." among the time, past
-// the last part) is read again from the first part, as a whole date typed after a click on a later part.
-// None when it makes no date either way, or a date outside [`earliest`, `latest`] where they are given.
+// the last part) is read again from the first part, as a whole date typed after a click on a later part;
+// digits past a last part typed whole type nothing. None when the entry makes no date either way, or a
+// date outside [`earliest`, `latest`] where they are given.
 std::optional<DateReading> readTypedDate(const std::vector<DatePart>& parts, const QString& entry, int from,
                                          const QDateTime& base, const QDateTime& earliest = {},
                                          const QDateTime& latest = {});
-
-// Tells the clerk that `entry` makes no date (or no time, for `parts` without a year) and was not taken.
-void tellNoDate(const std::vector<DatePart>& parts, const QString& entry);
 
 // Puts the typing rules on `edit`, whose keys `control` reports; Tab and Shift+Tab leave the field as they
 // leave any other, empty ("[NONE]") or not. Installed before the control's own event bridge, so that the

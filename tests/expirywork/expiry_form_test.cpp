@@ -171,7 +171,8 @@ TEST_F(ExpiryForm, AValueThatIsNoDateIsRefusedNamingItsColumn) {
     expiry_form* w = open("w_car_guakao_daoqi_chuli", "粤A12345");
     ASSERT_NE(w, nullptr);
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(type(w->dw_1, 1, "新挂靠到期时间", "20141345"), 1);
+    // Refused at the key that makes it none (the 13th month): the field keeps what it held.
+    type(w->dw_1, 1, "新挂靠到期时间", "20141345");
     EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
     EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第5列输入正确的格式!");
     EXPECT_TRUE(w->dw_1->getItem(1, "新挂靠到期时间").isNull());

@@ -103,21 +103,20 @@ TEST_F(NumberedContract, TermsNotAboveZeroAreRefusedWithTheirMessages) {
     }
 }
 
-// A date that is none, typed into 出生日期 after a click on it, is refused at the key that makes it none,
-// with a box, and leaves the field as it was; a click on 购车日期 then puts the keyboard there, and the
-// date typed next lands in 购车日期.
-TEST_F(NumberedContract, ADateThatIsNoneIsToldAndAClickOnTheNextDateTakesTheKeyboard) {
+// A date that is none, typed into 出生日期 after a click on it, is refused at the key that makes it none
+// (the form's itemerror refuses without a word) and leaves the field as it was; Tab leaves it, a click on
+// 购车日期 puts the keyboard there, and the date typed next lands in 购车日期.
+TEST_F(NumberedContract, ADateThatIsNoneChangesNothingAndAClickOnTheNextDateTakesTheKeyboard) {
     w_xs_ajgl_new* w = open();
     ASSERT_TRUE(w);
     vt::DataWindow* dw = w->dw_2;
     vt::test::activate(*w);
     vt::test::clickCell(dw, 1, "出生日期");
     ASSERT_EQ(dw->getColumnName(), "出生日期");
-    const size_t before = dialogs_->shown().size();
-    dialogs_->answerMessageBox(1);
     vt::test::typeText("2027-02-30");
-    EXPECT_EQ(shownSince(before), Texts{"\"2027-02-30\"不是有效的日期!"});
+    EXPECT_EQ(dw->getText(), "") << "the date that is none stayed in the field";
     vt::test::pressTab();
+    EXPECT_NE(dw->getColumnName(), "出生日期") << "Tab did not leave the field";
     EXPECT_TRUE(dw->getItem(1, "出生日期").isNull()) << vt::String(dw->getItem(1, "出生日期"));
     vt::test::clickCell(dw, 1, "购车日期");
     EXPECT_EQ(dw->getColumnName(), "购车日期");

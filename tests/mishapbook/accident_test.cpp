@@ -149,11 +149,14 @@ TEST_F(AccidentForm, AStoredAccidentNeedsItsNumberAndKeepsItFree) {
 TEST_F(AccidentForm, AnImpossibleDateIsRefusedWithItsColumnNumber) {
     Form* w = form();
     ASSERT_TRUE(w);
+    const vt::Value before = w->dw_1->getItem(1, "事故时间");
     dialogs_->answerMessageBox(1);
-    EXPECT_NE(type(w->dw_1, 1, "事故时间", "2026-13-01"), 1);
+    // Refused at the key that makes it none (the 13th month): the field keeps what it held.
+    type(w->dw_1, 1, "事故时间", "2026-13-01");
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(vt::test::lastShown(*dialogs_).title, "数据类型不匹配");
     EXPECT_EQ(vt::test::lastShown(*dialogs_).text, "请在数据窗口第5列输入正确的格式!");
+    EXPECT_EQ(w->dw_1->getItem(1, "事故时间"), before);
 }
 
 TEST_F(AccidentForm, LeavingAsksAndYesRunsTheChecks) {

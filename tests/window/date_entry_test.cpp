@@ -227,13 +227,23 @@ TEST_F(DateEntry, ADateThatIsNoneChangesNothingAndTheClerkIsTold) {
                 dialogs_->answerMessageBox(1);
                 typeText(typed);
                 ASSERT_EQ(dialogs_->shown().size(), shown + 1) << "the clerk was not told";
-                EXPECT_EQ(lastShown(*dialogs_).text, "\"" + std::string(typed) + "\"不是有效的日期!");
+                // A data window refuses it as any value of the wrong type: the runtime's message where
+                // its itemerror says nothing.
+                const bool cell = f.name.starts_with("dw_1");
+                EXPECT_EQ(lastShown(*dialogs_).text, cell
+                                                         ? "请在\"" + f.name.substr(5) + "\"中输入正确的格式!"
+                                                         : "\"" + std::string(typed) + "\"不是有效的日期!");
                 EXPECT_EQ(QApplication::focusWidget(), editor) << "the keyboard left the field";
-                if (f.name.starts_with("dw_1")) {
+                // What is typed on before the keyboard moves reaches the box in the program: it types
+                // nothing here.
+                typeText("5");
+                if (cell) {
                     EXPECT_EQ(w_->dw_1->acceptText(), 1);
                 }
                 EXPECT_EQ(f.value(), "2026-03-10") << "the date that is none changed the field";
-                // The keyboard is where the field is: the next date typed is taken there.
+                // The keyboard is where the field is: the next date typed (the box closed, or after
+                // Ctrl+A) is taken there.
+                press(Qt::Key_A, Qt::ControlModifier);
                 typeText("2027-03-01");
                 if (f.name.starts_with("dw_1")) {
                     EXPECT_EQ(w_->dw_1->acceptText(), 1);
