@@ -3,6 +3,7 @@
 // open, gave. What the database cannot evaluate the model's own filter decides on the rows read.
 #include <cctype>
 #include <map>
+#include <vector>
 
 #include "dwmodel/reader.h"
 #include "dwmodel/storage.h"
@@ -50,6 +51,80 @@ size_t selectListItems(std::string_view sql) {
         if (!std::isspace(static_cast<unsigned char>(c))) any = true, last = c;
     }
     return 0;
+}
+
+// Which items of a select's column list the database computes (anything but a column, "t.c", with or
+// without its alias), where selectListItems counted `n` of them; every item computed where it cannot tell.
+std::vector<bool> computedItems(std::string_view sql, size_t n) {
+    std::vector<bool> computed(n, true);
+    auto part = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || (c & 0x80) != 0;
+    };
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return computed;
+    i += 6;  // past "select"
+    size_t item = 0;
+    size_t words = 0;   // of the item, outside parentheses
+    bool as = false;    // its second word is AS
+    bool plain = true;  // nothing but words so far
+    auto endItem = [&] {
+        // "t.c", "t.c alias", "t.c AS alias"
+        const bool column = plain && (words == 1 || (words == 2 && !as) || (words == 3 && as));
+        if (item < n) computed[item] = !column;
+        ++item;
+        words = 0;
+        as = false;
+        plain = true;
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == ',') {
+            endItem();
+            ++i;
+        } else if (c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const size_t end = sql.find(close, i + 1);
+            if (end == std::string_view::npos) return std::vector<bool>(n, true);
+            ++words;
+            i = end + 1;
+        } else if (part(c)) {
+            size_t e = i;
+            while (e < sql.size() && part(sql[e])) ++e;
+            const std::string_view w = sql.substr(i, e - i);
+            if (equalsNoCase(w, "from")) break;
+            ++words;
+            if (words == 2 && equalsNoCase(w, "as")) as = true;
+            i = e;
+        } else if (c == '(') {
+            // Whatever stands in parentheses is computed, quotes and all.
+            plain = false;
+            int depth = 0;
+            for (; i < sql.size(); ++i) {
+                if (sql[i] == '\'') {
+                    const size_t end = sql.find('\'', i + 1);
+                    if (end == std::string_view::npos) return std::vector<bool>(n, true);
+                    i = end;
+                    continue;
+                }
+                if (sql[i] == '(') ++depth;
+                if (sql[i] == ')' && --depth == 0) break;
+            }
+            ++i;
+        } else if (c == '\'') {
+            plain = false;
+            const size_t end = sql.find('\'', i + 1);
+            if (end == std::string_view::npos) return std::vector<bool>(n, true);
+            i = end + 1;
+        } else {
+            plain = false;
+            ++i;
+        }
+    }
+    endItem();
+    if (item != n) return std::vector<bool>(n, true);
+    return computed;
 }
 
 // Whether a select joins the rows of several selects (UNION, EXCEPT, INTERSECT), outside quotes.
@@ -116,10 +191,12 @@ bool DatabaseFilter::narrow(std::string& select, std::vector<Value>& values, std
         if (found == pieceTables.end()) return std::nullopt;
         return PieceIndex{found->second, "value"};
     };
+    const std::vector<bool> computed = computedItems(select, n);
     DatabaseCondition c = databaseCondition(
         e, context,
         [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
-        tx->backend()->dialect() == sql::Dialect::SQLite, pieces);
+        tx->backend()->dialect() == sql::Dialect::SQLite, pieces,
+        [&](int column) { return column >= 0 && size_t(column) < n && computed[size_t(column)]; });
     if (c.sql.empty()) return false;
     std::string names;
     for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);

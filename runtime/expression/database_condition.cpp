@@ -79,8 +79,14 @@ class Writer {
   public:
     Writer(const ExpressionProgram& p, const ExpressionContext& ctx,
            const std::function<std::string(int)>& column, bool storedAsWritten,
-           const std::function<std::optional<PieceIndex>(int)>& pieces)
-        : p_(p), ctx_(ctx), column_(column), pieces_(pieces), asWritten_(storedAsWritten) {}
+           const std::function<std::optional<PieceIndex>(int)>& pieces,
+           const std::function<bool(int)>& computed)
+        : p_(p),
+          ctx_(ctx),
+          column_(column),
+          pieces_(pieces),
+          computed_(computed),
+          asWritten_(storedAsWritten) {}
 
     // A condition the database decides, and the day columns whose texts out of the program's form are let
     // through beside it (joined by OR): kept apart while they climb the ANDs and ORs, so that an AND of
@@ -283,6 +289,32 @@ class Writer {
         return "(" + bound + " OR " + others + ")";
     }
 
+    // An amount the database computes for each row, compared from above or below: the same rows as for a
+    // stored amount, the room and the exact amount left out alike, but named as few times as that takes
+    // (a text or a blob sorts above every number, and so passes a bound from below): each naming computes
+    // it again, and no index holds it to read the bounds by.
+    std::string computedAmount(Op op, const std::string& c, const Decimal& v) {
+        const double x = v.toDouble(), room = std::max(1.0, std::fabs(x)) * 1e-12;
+        const bool exact = significantDigits(v) <= 15;
+        auto texts = [&] { return c + " >= " + host(Value(std::string())); };
+        switch (op) {
+            case Op::Gt:
+                return exact ? "(" + c + " > " + host(Value(x - room)) + " AND " + c + " <> " +
+                                   host(Value(v)) + ")"
+                             : c + " > " + host(Value(x - room));
+            case Op::Ge:
+                return c + " > " + host(Value(x - room));
+            case Op::Lt:
+                if (exact) {
+                    const std::string below = c + " < " + host(Value(x + room));
+                    return "((" + below + " OR " + texts() + ") AND " + c + " <> " + host(Value(v)) + ")";
+                }
+                [[fallthrough]];
+            default:
+                return "(" + c + " < " + host(Value(x + room)) + " OR " + texts() + ")";
+        }
+    }
+
     // The digits of an amount without the zeros that end its fraction.
     static int significantDigits(const Decimal& v) {
         __int128 m = v.normalized().mantissa();
@@ -320,6 +352,8 @@ class Writer {
             std::optional<Decimal> v = decimal(right);
             if (!v) return std::nullopt;
             if (!asWritten_) return c + sqlOperator(op) + host(Value(*v));
+            if (computed_ && computed_(l.column) && op != Op::Eq && op != Op::Ne)
+                return computedAmount(op, c, *v);
             return storedAmount(op, c, *v);
         }
         if (type == Type::String && op == Op::Eq) {
@@ -512,6 +546,7 @@ class Writer {
     const ExpressionContext& ctx_;
     const std::function<std::string(int)>& column_;
     const std::function<std::optional<PieceIndex>(int)>& pieces_;
+    const std::function<bool(int)>& computed_;
     const bool asWritten_;
 };
 
@@ -520,10 +555,11 @@ class Writer {
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
                                     const std::function<std::string(int column)>& column,
                                     bool storedAsWritten,
-                                    const std::function<std::optional<PieceIndex>(int column)>& pieces) {
+                                    const std::function<std::optional<PieceIndex>(int column)>& pieces,
+                                    const std::function<bool(int column)>& computed) {
     DatabaseCondition out;
     if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
-    Writer w(*filter.program_, context, column, storedAsWritten, pieces);
+    Writer w(*filter.program_, context, column, storedAsWritten, pieces, computed);
     const std::optional<Writer::Part> part = w.condition(filter.program_->root);
     if (!part) return out;
     out.sql = w.whole(*part);

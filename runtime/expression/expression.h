@@ -119,10 +119,15 @@ struct DatabaseCondition {
 struct PieceIndex {
     std::string table, column;
 };
+//
+// `computed` tells a column the database computes for each row (no index holds it): where the value may
+// be stored as written, an amount compared with it names it once, so that the database computes it once
+// a row.
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
                                     const std::function<std::string(int column)>& column,
                                     bool storedAsWritten = false,
-                                    const std::function<std::optional<PieceIndex>(int column)>& pieces = {});
+                                    const std::function<std::optional<PieceIndex>(int column)>& pieces = {},
+                                    const std::function<bool(int column)>& computed = {});
 
 // A parsed expression. Copies are independent (each has its own buffers).
 class Expression {
@@ -158,7 +163,8 @@ class Expression {
   private:
     friend DatabaseCondition databaseCondition(const Expression&, const ExpressionContext&,
                                                const std::function<std::string(int)>&, bool,
-                                               const std::function<std::optional<PieceIndex>(int)>&);
+                                               const std::function<std::optional<PieceIndex>(int)>&,
+                                               const std::function<bool(int)>&);
     std::unique_ptr<ExpressionProgram> program_;
     std::string error_;
     std::string text_;
