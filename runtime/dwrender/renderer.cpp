@@ -351,12 +351,13 @@ QString blanked(QString text) {
 // `always`; false (nothing drawn) otherwise. The text is shaped once, both to measure and to draw it (once
 // a job where `cache` keeps it), and stands where QPainter::drawText(r, alignment, text) puts it: carriage
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
-// clipped to `r` only when it overflows. A line that would not show whole centred in `r` (or, where
-// `across` counts, is wider) stands as textfit::fitLine places it, in a smaller font where its characters
-// would not show whole. A text that needs no clip goes to `batch` when there is one. `atTop` puts the line
-// at the top of `r` (Qt::AlignTop) instead of in its middle, fitted from there (textfit::Place::Top).
-bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always,
-                 textfit::Across across, LineCache* cache, TextBatch* batch, bool atTop = false) {
+// clipped to `r` only when it overflows. A line that would not show whole centred in `r`, or is wider,
+// stands as textfit::fitLine places it, in a smaller font where its characters would not show whole or
+// its line would be cut at the side. A text that needs no clip goes to `batch` when there is one. `atTop`
+// puts the line at the top of `r` (Qt::AlignTop) instead of in its middle, fitted from there
+// (textfit::Place::Top).
+bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache,
+                 TextBatch* batch, bool atTop = false) {
     if (text.contains(QChar(0x9c))) {  // a text of several length variants: drawText picks one
         if (!always && p.fontMetrics().horizontalAdvance(text) > r.width()) return false;
         p.drawText(
@@ -388,10 +389,10 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
         atTop ? textfit::showsCentredIn(p.font(), text, line->ascent, line->descent,
                                         line->ascent + line->descent, 0, r.height(), p.device())
               : textfit::showsCentred(p.font(), line->ascent, line->descent, r.height(), p.device());
-    if (always && (!shows || (across == textfit::Across::Counts && qRound(line->width) > r.width()))) {
+    if (always && (!shows || qRound(line->width) > r.width())) {
         const textfit::Fitted fitted =
             textfit::fitLine(p.font(), text, QSizeF(r.size()),
-                             atTop ? textfit::Place::Top : textfit::Place::Centred, across, p.device());
+                             atTop ? textfit::Place::Top : textfit::Place::Centred, p.device());
         if (fitted.font != p.font()) {
             design = p.font();
             p.setFont(fitted.font);
@@ -474,8 +475,8 @@ int fieldTextHeight(const QFont& font, int width, const QString& shown) {
 // as wide as the rectangle: a line ends at a line break and, when it is too long, between words (between
 // any two Chinese characters; inside a word only when the word alone is wider than the rectangle). Only
 // the lines the rectangle's height holds are drawn, the first always.
-void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, textfit::Across across,
-                   LineCache* cache, TextBatch* batch) {
+void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& shown, LineCache* cache,
+                   TextBatch* batch) {
     // The symbol face Webdings is not on every desktop: its arrow glyphs are drawn as the arrows they are,
     // whole, from the left of their box even when the box is narrower than the arrow (a sort arrow is a
     // marker a few units wide laid over the left end of its heading).
@@ -493,7 +494,7 @@ void drawFieldText(QPainter& p, const QRect& r, int alignment, const QString& sh
     }
     if (s.isEmpty()) return;
     if (!s.contains(QLatin1Char('\n')) &&
-        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), across, cache, batch))
+        drawOneLine(p, r, alignment, s, r.height() < 2 * fm.height(), cache, batch))
         return;
     QTextLayout layout(withLineSeparators(s), p.font(), p.device());
     layout.setCacheEnabled(true);  // drawn as shaped for the lines, not shaped again
@@ -581,14 +582,8 @@ void drawLabel(QPainter& p, const Renderer::Label& label, const QRect& object) {
         return;
     }
     const QString text = blanked(label.text);
-    drawOneLine(p, lineBox(label, text, object, p.font(), p.device()), 0, text, true, textfit::Across::Counts,
-                nullptr, nullptr, label.atTop);
-}
-
-// A text object's caption was sized by its design to fit: too wide, it is drawn smaller. A column's or
-// computed field's value may be of any length and is cut at the side.
-textfit::Across across(const RenderObject& o) {
-    return o.kind == "text" ? textfit::Across::Counts : textfit::Across::Clipped;
+    drawOneLine(p, lineBox(label, text, object, p.font(), p.device()), 0, text, true, nullptr, nullptr,
+                label.atTop);
 }
 
 }  // namespace
@@ -597,7 +592,7 @@ textfit::Fitted fittedLine(const Renderer& renderer, const RenderObject& o, long
     const QString shown = blanked(QString::fromStdString(renderer.displayText(o, row)));
     const QRect box = o.kind == "button" ? o.rect : textBox(o.rect);
     return textfit::fitLine(renderer.font(o, row), shown, QSizeF(box.size()), textfit::Place::Centred,
-                            o.kind == "button" ? textfit::Across::Counts : across(o), nullptr);
+                            nullptr);
 }
 
 textfit::Fitted fittedLabel(const Renderer& renderer, const RenderObject& o, long row,
@@ -606,8 +601,7 @@ textfit::Fitted fittedLabel(const Renderer& renderer, const RenderObject& o, lon
     const QString text = blanked(label.text);
     const QRect box = lineBox(label, text, o.rect, font, nullptr);
     return textfit::fitLine(font, text, QSizeF(box.size()),
-                            label.atTop ? textfit::Place::Top : textfit::Place::Centred,
-                            textfit::Across::Counts, nullptr);
+                            label.atTop ? textfit::Place::Top : textfit::Place::Centred, nullptr);
 }
 
 // "header" -> Header/0, "header.2" -> GroupHeader/2, "trailer.1" -> GroupTrailer/1, ...
@@ -1319,7 +1313,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         if (caption.contains(u'\n'))
             p.drawText(r, Qt::AlignCenter, caption);
         else
-            drawOneLine(p, r, 2, caption, true, textfit::Across::Counts, nullptr, nullptr);
+            drawOneLine(p, r, 2, caption, true, nullptr, nullptr);
         return;
     }
     if (kind == "groupbox") {
@@ -1367,8 +1361,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), across(o), lines_.get(),
-                      texts);
+        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), lines_.get(), texts);
     }
 
     switch (o.border) {

@@ -135,7 +135,8 @@ int roomAbove(const QFont& font, QPaintDevice* device) {
 
 namespace {
 
-Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
+// `across`: whether a line wider than the box is drawn smaller (false once no size makes it fit).
+Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place place, bool across,
                    QPaintDevice* device) {
     QFont font = design;
     Line line = measure(font, text, device);
@@ -152,7 +153,7 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     if (place == Place::Centred)
         designBaseline = reachBaseline(hanInk(design, device), box.height(), designBaseline);
     const int step = stepOf(device);
-    for (int pixels = pixelsOf(font, device); pixels > kSmallestPixels * step; pixels -= step) {
+    for (int pixels = pixelsOf(font, device); pixels >= kSmallestPixels * step; pixels -= step) {
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
         // drawn smaller until its box holds two lines shows on them; a centred one stands on one line. A
         // title stands on one line in any box.
@@ -160,7 +161,7 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
             if (place == Place::Raised || font == design) return start();
             break;
         }
-        const bool across_ = across == Across::Clipped || line.advance <= box.width();
+        const bool across_ = !across || line.advance <= box.width();
         if (place == Place::Raised) {
             const int room = roomAbove(font, device);
             if (across_ && line.ascent + line.ink.bottom() - room <= box.height())
@@ -190,7 +191,7 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     }
     // Too wide at every size: cut at the side, at the size its height takes. Too high at every size: as
     // the design has it.
-    if (across == Across::Counts) return fitMeasured(design, text, box, place, Across::Clipped, device);
+    if (across) return fitMeasured(design, text, box, place, false, device);
     font = design;
     line = measure(font, text, device);
     return start();
@@ -223,37 +224,29 @@ InkFitted fitInk(const QFont& design, const QRect& box, const std::function<QRec
 
 // A fit is measured by laying the text out at each size it tries: a report repeats its headings, labels
 // and many of its values on every page, so the fits are kept for each font, text, box and resolution.
-Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, Across across,
-               QPaintDevice* device) {
+Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place, QPaintDevice* device) {
     struct Key {
         QFont font;
         QString text;
         QSizeF box;
         Place place;
-        Across across;
         int dpiX, dpiY;
         bool operator==(const Key& other) const {
-            return text == other.text && box == other.box && place == other.place && across == other.across &&
-                   dpiX == other.dpiX && dpiY == other.dpiY && font == other.font;
+            return text == other.text && box == other.box && place == other.place && dpiX == other.dpiX &&
+                   dpiY == other.dpiY && font == other.font;
         }
     };
     // The text and the box tell most fits apart: a font is only compared, never formatted into a key.
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return qHashMulti(0, k.text, k.box.width(), k.box.height(), int(k.place), int(k.across));
+            return qHashMulti(0, k.text, k.box.width(), k.box.height(), int(k.place));
         }
     };
     thread_local std::unordered_map<Key, Fitted, KeyHash> fits;
-    Key key{design,
-            text,
-            box,
-            place,
-            across,
-            device ? device->logicalDpiX() : 0,
-            device ? device->logicalDpiY() : 0};
+    Key key{design, text, box, place, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0};
     if (auto it = fits.find(key); it != fits.end()) return it->second;
     if (fits.size() > 4096) fits.clear();
-    return fits.emplace(std::move(key), fitMeasured(design, text, box, place, across, device)).first->second;
+    return fits.emplace(std::move(key), fitMeasured(design, text, box, place, true, device)).first->second;
 }
 
 }  // namespace vt::textfit

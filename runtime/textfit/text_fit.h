@@ -6,8 +6,10 @@
 // - a box as high as two lines of the face holds its text as it is (on more lines when it is too wide);
 // - otherwise the line is placed so that its characters show (a static text raises its line by the room
 //   its face leaves above its characters; a centred text moves from the middle just enough);
-// - and a text whose ink is still higher than the box, or wider when the width counts, is drawn a pixel
-//   size smaller at a time until it shows whole (down to 6 pixels).
+// - and a text whose ink is still higher than the box, or whose line is wider, is drawn a pixel size
+//   smaller at a time until it shows whole (down to 6 pixels); a text too wide for its box at that size is
+//   cut at the side at the size its height takes. A caption and a value alike: a date or a name a little
+//   wider than its box under a face wider than the classic one shows whole, a little smaller.
 // The toolkit's buttons, check boxes and radio buttons follow the same rule (fitInk): their style draws the
 // caption itself, inside margins of its own and beside an indicator, and with a mnemonic's underline, so
 // their caption's ink is read from a picture of what the style draws rather than from the font's outlines;
@@ -38,11 +40,6 @@ enum class Place {
               // characters need: a title over a frame, on one line however high its box
 };
 
-enum class Across {
-    Counts,   // a text wider than the box is drawn smaller too (a caption the design sized to fit)
-    Clipped,  // a text wider than the box keeps its size and is cut at the side (a value of any length)
-};
-
 struct Fitted {
     QFont font;          // the design's font or, when its text would not show whole in it, a smaller one
     qreal top = 0;       // where the top of the line stands, down from the top of the box
@@ -63,8 +60,7 @@ bool showsCentredIn(const QFont& font, const QString& text, qreal ascent, qreal 
                     int top, int bottom, QPaintDevice* device);
 
 // Where the one line `text` stands in a box of `box`, in `font` on `device` (the screen's when null).
-Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, Across across,
-               QPaintDevice* device);
+Fitted fitLine(const QFont& font, const QString& text, QSizeF box, Place place, QPaintDevice* device);
 
 // The smallest size a text is drawn at to show whole, in pixels of the screen.
 inline constexpr int kSmallestPixels = 6;

@@ -79,8 +79,7 @@ class TextLabel : public QLabel {
         const QRect box =
             rect().marginsRemoved(QMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth()));
         const textfit::Fitted fitted =
-            textfit::fitLine(design_.value_or(font()), shown_, box.size(), textfit::Place::Raised,
-                             textfit::Across::Counts, this);
+            textfit::fitLine(design_.value_or(font()), shown_, box.size(), textfit::Place::Raised, this);
         const QFont& f = fitted.font;
         const int room = -int(fitted.top);
         if (f != font()) setFont(f);

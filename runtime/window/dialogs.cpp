@@ -8,7 +8,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
@@ -20,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTranslator>
 #include <QTreeView>
@@ -263,6 +267,15 @@ QString buttonCaption(QMessageBox::StandardButton b) {
     }
 }
 
+// How wide a window must be for its title bar to show `title` whole: the title in the title bar's font,
+// beside the frame's icon and its three buttons (each about as wide as the bar is high) and the frame's
+// room at each end.
+int titleBarWidth(const QString& title) {
+    const QFontMetrics m(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int button = m.height() + 6;
+    return m.horizontalAdvance(title) + 4 * button + 2 * m.height();
+}
+
 // The type of a retrieval argument as the prompt names it.
 std::string argumentTypeName(const std::string& type) {
     static const std::pair<const char*, const char*> names[] = {
@@ -358,6 +371,12 @@ int QtDialogService::messageBox(const std::string& title, const std::string& tex
     if (defaultButton >= 1 && defaultButton <= static_cast<int>(order.size())) {
         box.setDefaultButton(order[defaultButton - 1]);
     }
+    // The toolkit sizes the box by its text and buttons alone; a short text under a longer title would
+    // leave the window manager room for "…" only. A row as wide as the title needs keeps it whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == pressed) return static_cast<int>(i) + 1;

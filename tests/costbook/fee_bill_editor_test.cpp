@@ -34,6 +34,7 @@
 #include "register_costbook.h"
 #include "str_system.h"
 #include "text_device.h"
+#include "text_ink.h"
 #include "w_car_find_caiwu_new.h"
 #include "w_cheliang_feiyong_dengji.h"
 #include "window_actions.h"
@@ -370,6 +371,11 @@ TEST_F(FeeBillEditor, TheReceiptPageShowsTheBillAndTheTotalInWords) {
             vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 800); });
         ASSERT_NO_FATAL_FAILURE(
             vt::test::expectGoldenPage(page, QStringLiteral(COSTBOOK_GOLDEN_DIR "/fee_receipt_page.txt")));
+        // Every text of the receipt shows whole in its box: the time of printing, a little wider than its
+        // box under a face wider than the classic one, a little smaller.
+        std::vector<std::string> cut;
+        vt::test::text_ink_detail::dataWindowTextsCut(*w.dw_print, cut);
+        for (const std::string& c : cut) ADD_FAILURE() << c;
         if (const char* dir = std::getenv("VANTOREL_SCREENSHOT")) {
             QImage image(1100, 1000, QImage::Format_RGB32);
             image.fill(Qt::white);

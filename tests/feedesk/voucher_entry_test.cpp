@@ -12,10 +12,12 @@
 #include "register_chargebook.h"
 #include "register_feedesk.h"
 #include "schema/schema.h"
+#include "text_ink.h"
 #include "uo_comctl_datetime.h"
 #include "voucher_fixture.h"
 #include "w_car_find_feiyong_new.h"
 #include "w_shoukuan_add.h"
+#include "window_actions.h"
 #include "window_fixture.h"
 
 namespace {
@@ -398,6 +400,27 @@ TEST_F(VoucherEntry, ArrearsAreCheckedAgainstTheWholeReceivable) {
         EXPECT_TRUE(w.uo_2->visible());
         EXPECT_TRUE(w.st_10->visible());
     });
+}
+
+// The vehicle's card on each form of the voucher shows its fields whole once a plate loads it: an owner's
+// address a little wider than its box among them.
+TEST_F(VoucherEntry, TheVehicleCardShowsItsFieldsWhole) {
+    ASSERT_EQ(db().execute("update table_车辆登记表 set 车主地址 = '长沙市芙蓉区五一大道', "
+                           "联系电话 = '13907310000' where 车牌号码 = '粤B123'"),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* cls : {"w_shoukuan_add", "w_shoukuan_add67", "w_feiyongqiankuan_huankuan_add"}) {
+        SCOPED_TRACE(cls);
+        form<Voucher>(cls, [&](Voucher& w) {
+            enterPlate(w, "粤B123");
+            ASSERT_EQ(w.dw_1->rowCount(), 1);
+            std::vector<std::string> cut;
+            vt::test::text_ink_detail::dataWindowTextsCut(*w.dw_1, cut);
+            for (const std::string& c : cut) ADD_FAILURE() << c;
+            vt::test::keepScreenshot(w, cls);
+        });
+    }
 }
 
 // The arrears box stands in the fee grid's summary line, in the gap after its label "(元)欠款:", in

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -324,14 +326,32 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
             if (!renderer.isVisible(o, row) || renderer.displayText(o, row).empty()) continue;
             const QFont fitted = dw::fittedLine(renderer, o, row).font;
             // A box too low for a second line shows the text on one line: the box high enough is as
-            // high as that still (a text wider than its box is not what its height cuts).
+            // high as that still, and wider, unless the text is wider than its box (a pixel inside its
+            // sides) at the smallest size it is drawn at: then it is cut at the side.
             const int line = QFontMetrics(fitted).height();
             const int design = o.rect.height();
-            const int higher =
-                design < 2 * line ? design + (2 * line - 1 - design) / 2 * 2 : design + kHigher;
-            if (higher == design) continue;
+            const bool oneLine = design < 2 * line;
+            const int higher = oneLine ? design + (2 * line - 1 - design) / 2 * 2 : design + kHigher;
+            const QString text = QString::fromStdString(renderer.displayText(o, row));
+            // The smallest size the fit rule draws it at: 6 pixels, or a size at which the box would
+            // hold a second line.
+            QFont smallest = fitted;
+            for (int pixels = QFontInfo(fitted).pixelSize(); pixels >= textfit::kSmallestPixels; --pixels) {
+                QFont f = fitted;
+                f.setPixelSize(pixels);
+                if (2 * QFontMetricsF(f).height() <= design) break;
+                smallest = f;
+            }
+            const bool fitsAcross = oneLine && !text.contains(u'\n') &&
+                                    QFontMetrics(smallest).horizontalAdvance(text) <= o.rect.width() - 2;
+            const int wider = fitsAcross && o.kind != "button" ? kHigher : 0;
+            if (higher == design && wider == 0) continue;
             const QImage shown = objectInk(renderer, o, row, design);
-            const QImage whole = objectInk(renderer, o, row, higher, fitted);
+            const QImage whole =
+                wider == 0
+                    ? objectInk(renderer, o, row, higher, fitted)
+                    : inkAlone(renderer, o, row, higher, wider, fitted,
+                               [](dw::RenderObject&, const ObjectPainting& paint) { return inkOn(paint()); });
             if (shown != whole) {
                 out.push_back(dw.name() + "." + o.name + " \"" + renderer.displayText(o, row) + "\" shows " +
                               sizeOf(shown) + " of its " + sizeOf(whole) + " ink");

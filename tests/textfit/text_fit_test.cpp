@@ -15,7 +15,6 @@
 
 namespace {
 
-using vt::textfit::Across;
 using vt::textfit::fitLine;
 using vt::textfit::Fitted;
 using vt::textfit::Place;
@@ -54,7 +53,6 @@ struct Case {
     int pixels;  // the design's size
     QSize box;
     Place place;
-    Across across;
     bool bold = false;
 };
 
@@ -65,7 +63,7 @@ TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
     SCOPED_TRACE("faces: " + vt::test::testFace().name.toStdString());
     const QString text = QString::fromUtf8(c.text);
     QImage device(1, 1, QImage::Format_RGB32);
-    const Fitted fitted = fitLine(chinese(c.pixels, c.bold), text, c.box, c.place, c.across, &device);
+    const Fitted fitted = fitLine(chinese(c.pixels, c.bold), text, c.box, c.place, &device);
     const QImage shown = inkOf(text, fitted.font, fitted.top, c.box);
     ASSERT_FALSE(shown.isNull());
     const qreal line = QFontMetricsF(fitted.font, &device).height();
@@ -73,35 +71,33 @@ TEST_P(FitLine, ShowsTheTextWholeAtTheLargestSizeThatFits) {
     const QImage whole = inkOf(text, fitted.font, fitted.top + 2 * line, c.box + QSize(0, int(4 * line)));
     EXPECT_EQ(shown.size(), whole.size()) << "fitted to " << fitted.font.pixelSize() << " px";
     EXPECT_TRUE(shown == whole);
-    if (c.across == Across::Counts) {
-        EXPECT_LE(shown.width(), c.box.width() + 8);
-    }
+    EXPECT_LE(shown.width(), c.box.width() + 8);
     if (fitted.font.pixelSize() < c.pixels) {
         // A pixel larger it does not fit: it would be drawn smaller again.
         const Fitted larger =
-            fitLine(chinese(fitted.font.pixelSize() + 1, c.bold), text, c.box, c.place, c.across, &device);
+            fitLine(chinese(fitted.font.pixelSize() + 1, c.bold), text, c.box, c.place, &device);
         EXPECT_LT(larger.font.pixelSize(), fitted.font.pixelSize() + 1);
     }
 }
 
 // Centred texts of 9 pt (12 px), 10.5 pt (14 px), 14 pt (19 px) and 18 pt (24 px) in the boxes their
-// designs give them, the line higher than each; a caption too wide for its box at any size; a title at the
-// top of a box lower than its characters, and one wider than a box of several lines.
+// designs give them, the line higher than each; a caption too wide for its box at any size; values a
+// little wider than their boxes under a face wider than the classic one (a receipt's date and time of
+// printing, bold); a title at the top of a box lower than its characters, and one wider than a box of
+// several lines.
 INSTANTIATE_TEST_SUITE_P(
     Boxes, FitLine,
-    ::testing::Values(Case{"删除单", 12, {36, 12}, Place::Centred, Across::Counts},
-                      Case{"还欠款日期", 12, {60, 12}, Place::Centred, Across::Counts},
-                      Case{"湘A80001", 12, {60, 12}, Place::Centred, Across::Clipped},
-                      Case{"付款人:", 14, {46, 14}, Place::Centred, Across::Counts},
-                      Case{"车辆收费登记", 24, {260, 26}, Place::Centred, Across::Counts, true},
-                      Case{"结算登记查看明细", 24, {260, 26}, Place::Centred, Across::Counts, true},
-                      Case{"月份", 12, {31, 12}, Place::Centred, Across::Counts},
-                      Case{"收费明细表", 19, {100, 19}, Place::Centred, Across::Counts},
-                      Case{"(白)存根", 14, {60, 14}, Place::Centred, Across::Counts},
-                      Case{"2026年12月30日", 14, {90, 14}, Place::Centred, Across::Clipped},
-                      Case{"作废", 12, {11, 13}, Place::Centred, Across::Counts},
-                      Case{"方向", 12, {60, 10}, Place::Top, Across::Counts},
-                      Case{"行驶方向", 12, {32, 60}, Place::Top, Across::Counts}));
+    ::testing::Values(
+        Case{"删除单", 12, {36, 12}, Place::Centred}, Case{"还欠款日期", 12, {60, 12}, Place::Centred},
+        Case{"湘A80001", 12, {60, 12}, Place::Centred}, Case{"付款人:", 14, {46, 14}, Place::Centred},
+        Case{"车辆收费登记", 24, {260, 26}, Place::Centred, true},
+        Case{"结算登记查看明细", 24, {260, 26}, Place::Centred, true},
+        Case{"月份", 12, {31, 12}, Place::Centred}, Case{"收费明细表", 19, {100, 19}, Place::Centred},
+        Case{"(白)存根", 14, {60, 14}, Place::Centred}, Case{"2026年12月30日", 14, {90, 14}, Place::Centred},
+        Case{"作废", 12, {11, 13}, Place::Centred}, Case{"2026-12-30", 12, {65, 15}, Place::Centred, true},
+        Case{"18:16:10", 12, {48, 15}, Place::Centred, true},
+        Case{"湖南省长沙市芙蓉区", 12, {100, 14}, Place::Centred}, Case{"方向", 12, {60, 10}, Place::Top},
+        Case{"行驶方向", 12, {32, 60}, Place::Top}));
 
 TEST(FitLineTest, ATextThatFitsKeepsItsSizeAndItsPlace) {
     QImage device(1, 1, QImage::Format_RGB32);
@@ -109,29 +105,26 @@ TEST(FitLineTest, ATextThatFitsKeepsItsSizeAndItsPlace) {
     const qreal line = QFontMetricsF(f, &device).height();
     // A box higher than the line: centred as the face's line stands.
     const Fitted centred =
-        fitLine(f, QStringLiteral("车牌号"), QSizeF(60, line + 6), Place::Centred, Across::Counts, &device);
+        fitLine(f, QStringLiteral("车牌号"), QSizeF(60, line + 6), Place::Centred, &device);
     EXPECT_EQ(centred.font, f);
     EXPECT_FALSE(centred.byInk);
     // A box of two lines holds the text as it is, however wide it is.
-    const Fitted twoLines = fitLine(f, QStringLiteral("车牌号车牌号车牌号"), QSizeF(20, 2 * line + 1),
-                                    Place::Centred, Across::Counts, &device);
+    const Fitted twoLines =
+        fitLine(f, QStringLiteral("车牌号车牌号车牌号"), QSizeF(20, 2 * line + 1), Place::Centred, &device);
     EXPECT_EQ(twoLines.font, f);
 }
 
-TEST(FitLineTest, AValueWiderThanItsBoxKeepsItsSizeACaptionIsDrawnSmaller) {
+TEST(FitLineTest, AValueTooWideAtEverySizeKeepsItsSizeAndIsCut) {
     QImage device(1, 1, QImage::Format_RGB32);
     const QFont f = chinese(12);
     const QString text = QStringLiteral("湖南省长沙市");
     const QSizeF box(60, QFontMetricsF(f, &device).height() + 2);
-    EXPECT_EQ(fitLine(f, text, box, Place::Centred, Across::Clipped, &device).font, f);
-    const Fitted caption = fitLine(f, text, box, Place::Centred, Across::Counts, &device);
-    EXPECT_LT(caption.font.pixelSize(), 12);
-    EXPECT_LE(QFontMetricsF(caption.font, &device).horizontalAdvance(text), box.width());
+    const Fitted fitted = fitLine(f, text, box, Place::Centred, &device);
+    EXPECT_LT(fitted.font.pixelSize(), 12);
+    EXPECT_LE(QFontMetricsF(fitted.font, &device).horizontalAdvance(text), box.width());
     // Too wide at every size: cut at the side at the largest size whose height fits, never drawn smaller
     // for nothing.
-    const Fitted hopeless =
-        fitLine(f, text, QSizeF(20, box.height()), Place::Centred, Across::Counts, &device);
-    EXPECT_EQ(hopeless.font, f);
+    EXPECT_EQ(fitLine(f, text, QSizeF(20, box.height()), Place::Centred, &device).font, f);
 }
 
 }  // namespace

@@ -5,9 +5,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 #include "clerk_keys.h"
 #include "sql/transaction.h"
@@ -189,6 +196,32 @@ TEST(DeskDialogs, ButtonsAndQuestionsAreChinese) {
     EXPECT_EQ(service.retrievalArguments(arguments), 0);
     EXPECT_EQ(title, "请输入检索参数");
     EXPECT_TRUE(seen.contains("确定") && seen.contains("取消")) << seen.join("|").toStdString();
+}
+
+// A box is wide enough for its title beside the frame's buttons, however short its text: the title bar's
+// font measures the title, and the frame's icon and buttons take at least a bar's height each.
+TEST(DeskDialogs, ABoxIsWideEnoughForItsTitle) {
+    QtDialogService service;
+    const QFontMetrics bar(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    for (const char* title : {"作废成功!", "缴费成功!", "借款成功", "提示"}) {
+        SCOPED_TRACE(title);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            // On a desktop with a window manager, a look at the box in its frame.
+            if (const char* dir = std::getenv("VANTOREL_SCREENSHOT");
+                dir && QGuiApplication::primaryScreen()) {
+                if (QTest::qWaitForWindowExposed(box)) QTest::qWait(500);  // the frame drawn round it
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QString::fromUtf8(dir) + "/message_box_" + QString::number(width) + ".png");
+            }
+            box->done(QMessageBox::Ok);
+        });
+        service.messageBox(title, "OK", MsgIcon::Information, MsgButtons::OK, 1);
+        EXPECT_GE(width, bar.horizontalAdvance(QString::fromUtf8(title)) + 4 * bar.height());
+    }
 }
 
 // The save dialog offers each file type with its pattern once, whether or not the description names it.
