@@ -308,7 +308,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         // done: the cross-reference table finds an object wherever it stands.
         writePacked(false);
         packer_->add(contents, std::move(page_), Z_BEST_SPEED);
-        page_ = std::string();
+        page_ = packer_->spare();
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         putInt(pg, pageWidth_);

@@ -18,7 +18,7 @@ StreamPacker::~StreamPacker() {
 
 void StreamPacker::add(int object, std::string data, int level) {
     std::unique_lock<std::mutex> lock(mutex_);
-    waiting_.push_back({object, std::move(data), level});
+    waiting_.push_back({object, std::move(data), {}, level, false});
     if (!thread_.joinable() && !stop_) {
         try {
             thread_ = std::thread([this] { run(); });
@@ -35,9 +35,17 @@ void StreamPacker::add(int object, std::string data, int level) {
     Stream s = std::move(waiting_.front());
     waiting_.pop_front();
     lock.unlock();
-    s.data = streamObject(s.data, s.level);
+    s.body = streamObject(s.data, s.level);
+    s.drawing = true;
     lock.lock();
     packed_.push_back(std::move(s));
+}
+
+std::string StreamPacker::spare() {
+    std::string buffer = std::move(spare_);
+    spare_ = std::string();
+    buffer.clear();
+    return buffer;
 }
 
 void StreamPacker::collect(const Write& write, bool all) {
@@ -53,9 +61,20 @@ void StreamPacker::collect(const Write& write, bool all) {
         }
         const bool wait = all && !take && packing_;
         lock.unlock();
-        for (const Stream& s : ready) write(s.object, s.data);
+        std::vector<std::string> thrown;
+        for (Stream& s : ready) {
+            write(s.object, s.body);
+            keepSpare(s.data);
+            if (!s.drawing) thrown.push_back(std::move(s.body));
+        }
+        if (!thrown.empty()) {
+            lock.lock();
+            for (std::string& body : thrown) thrown_.push_back(std::move(body));
+            lock.unlock();
+        }
         if (take) {
             write(own.object, streamObject(own.data, own.level));
+            keepSpare(own.data);
         } else if (wait) {
             lock.lock();
             done_.wait(lock, [this] { return !packing_; });
@@ -66,6 +85,10 @@ void StreamPacker::collect(const Write& write, bool all) {
     }
 }
 
+void StreamPacker::keepSpare(std::string& data) {
+    if (data.capacity() > spare_.capacity()) spare_.swap(data);
+}
+
 void StreamPacker::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -73,9 +96,12 @@ void StreamPacker::run() {
         if (stop_) return;
         Stream s = std::move(waiting_.front());
         waiting_.pop_front();
+        std::vector<std::string> thrown = std::move(thrown_);
+        thrown_.clear();
         packing_ = true;
         lock.unlock();
-        s.data = streamObject(s.data, s.level);
+        thrown.clear();  // freed by the thread that made them
+        s.body = streamObject(s.data, s.level);
         lock.lock();
         packed_.push_back(std::move(s));
         packing_ = false;
