@@ -11,13 +11,16 @@
 // Counters: pages (pages of the report), pdf_kb and qt_pdf_kb (the files written), pages_laid_out (how far
 // the layout went to show the first preview page), and BM_PrintPdf's own (see there).
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
-#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -148,34 +151,47 @@ void timePrint(PrintTimes& times, Print print) {
     times.cpu.push_back(threadCpuMs() - cpu);
 }
 
-// Busy threads, one for each processor, for as long as they live: a machine as loaded as a shared build
-// machine is (load about its number of processors), the same for both writers.
+// Busy processes, one for each processor, for as long as this lives: a machine as loaded as a shared
+// build machine is (load about its number of processors), the same for both writers. They run in a
+// session of their own, as another user's build does: the scheduler shares the processors out between
+// sessions first (autogroups), and busy threads of the bench's own would take their share from the
+// writers' alone.
 class MachineLoad {
   public:
     explicit MachineLoad(bool on) {
-        const unsigned n = on ? std::max(1u, std::thread::hardware_concurrency()) : 0;
-        for (unsigned i = 0; i < n; ++i)
-            threads_.emplace_back([this] {
-                unsigned long spin = 0;
-                while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++spin);
-            });
+        if (!on) return;
+        processes_ = int(std::max(1u, std::thread::hardware_concurrency()));
+        std::fflush(nullptr);
+        leader_ = ::fork();
+        if (leader_ != 0) return;  // the bench, or no load (-1)
+        // Gone with the bench however it ends, and after ten minutes at the latest.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::setsid();
+        for (int i = 1; i < processes_; ++i)
+            if (::fork() == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                break;
+            }
+        ::alarm(600);
+        for (unsigned long spin = 0;; ++spin) benchmark::DoNotOptimize(spin);
     }
     ~MachineLoad() {
-        stop_ = true;
-        for (std::thread& t : threads_) t.join();
+        if (leader_ <= 0) return;
+        ::kill(-leader_, SIGKILL);  // the session's group: the leader and the processes it started
+        ::waitpid(leader_, nullptr, 0);
     }
-    size_t threads() const { return threads_.size(); }
+    int processes() const { return leader_ > 0 ? processes_ : 0; }
 
   private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
+    pid_t leader_ = 0;
+    int processes_ = 0;
 };
 
 // The writer is held to at most this much of Qt's writer's time for the same pages.
 constexpr double kBound = 0.5;
 
 // The report printed through the program's writer and through Qt's (printWithQt) side by side, in the face
-// of `range(0)`, on the machine as it is (`range(1)` 0) or beside MachineLoad's busy threads (1): each
+// of `range(0)`, on the machine as it is (`range(1)` 0) or beside MachineLoad's busy processes (1): each
 // iteration prints once through each, the first one in turn, so both meet the same load. The iteration's
 // time is the writer's. Counters: writer_ms and qt_ms (medians of the wall time), writer_cpu_ms and
 // qt_cpu_ms (the drawing thread's processor time, medians: what is left of the wall time is waiting or
@@ -217,7 +233,7 @@ void BM_PrintPdf(benchmark::State& state) {
             state.SetIterationTime(mine.wall.back() / 1000);
             first = !first;
         }
-        state.counters["load_threads"] = double(load.threads());
+        state.counters["load_processes"] = double(load.processes());
     }
     using vt::bench::median;
     const double ratio = median(mine.wall) / median(theirs.wall);
