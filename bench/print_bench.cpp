@@ -1,27 +1,37 @@
 // Printing a 10,000-row grid report (six columns, a header, a page footer and a summary total): laying out
-// every page (BM_Paginate), printing the whole report to a PDF file (BM_PrintPdf; BM_PrintPdfQt prints the
-// same pages with Qt's own writer, which BM_PrintPdf must take at most 0.5 of the time of) and showing the
-// first preview page of a fresh layout (BM_FirstPreviewPage), which must not lay out the rest of the report.
-// The two prints run once for each face: /0 in the faces the machine gives the grid's texts, /1 in Noto
-// Sans CJK SC and /2 in Noto Serif CJK SC (faces of CFF outlines in a collection, with kerning and
-// contextual forms), /3 in WenQuanYi Micro Hei (TrueType outlines, shaped glyph after glyph); the families'
-// files are found as the tests find them (chinese_faces.h) and a run is skipped without them.
+// every page (BM_Paginate), printing the whole report to a PDF file through the program's writer and the
+// same pages through Qt's own, side by side (BM_PrintPdf: the writer must take at most 0.5 of Qt's time,
+// on a quiet machine and on a loaded one) and showing the first preview page of a fresh layout
+// (BM_FirstPreviewPage), which must not lay out the rest of the report. The prints run once for each face:
+// face:0 in the faces the machine gives the grid's texts, face:1 in Noto Sans CJK SC and face:2 in Noto
+// Serif CJK SC (faces of CFF outlines in a collection, with kerning and contextual forms), face:3 in
+// WenQuanYi Micro Hei (TrueType outlines, shaped glyph after glyph); the families' files are found as the
+// tests find them (chinese_faces.h) and a run is skipped without them.
 //
-// Counters: pages (pages of the report), pdf_bytes (size of the file written), pages_laid_out (how far the
-// layout went to show the first preview page).
+// Counters: pages (pages of the report), pdf_kb and qt_pdf_kb (the files written), pages_laid_out (how far
+// the layout went to show the first preview page), and BM_PrintPdf's own (see there).
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench_application.h"
+#include "bench_timing.h"
 #include "chinese_faces.h"
 #include "dwmodel/datastore.h"
 #include "dwrender/pagination.h"
@@ -123,52 +133,135 @@ void BM_Paginate(benchmark::State& state) {
 }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
+// A print's wall time and the drawing thread's processor time, in ms.
+struct PrintTimes {
+    std::vector<double> wall, cpu;
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+template <class Print>
+void timePrint(PrintTimes& times, Print print) {
+    const double cpu = threadCpuMs();
+    times.wall.push_back(vt::bench::msOf(print));
+    times.cpu.push_back(threadCpuMs() - cpu);
+}
+
+// Busy processes, one for each processor, for as long as this lives: a machine as loaded as a shared
+// build machine is (load about its number of processors), the same for both writers. They run in a
+// session of their own, as another user's build does: the scheduler shares the processors out between
+// sessions first (autogroups), and busy threads of the bench's own would take their share from the
+// writers' alone.
+class MachineLoad {
+  public:
+    explicit MachineLoad(bool on) {
+        if (!on) return;
+        processes_ = int(std::max(1u, std::thread::hardware_concurrency()));
+        std::fflush(nullptr);
+        leader_ = ::fork();
+        if (leader_ != 0) return;  // the bench, or no load (-1)
+        // Gone with the bench however it ends, and after ten minutes at the latest.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::setsid();
+        for (int i = 1; i < processes_; ++i)
+            if (::fork() == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                break;
+            }
+        ::alarm(600);
+        for (unsigned long spin = 0;; ++spin) benchmark::DoNotOptimize(spin);
+    }
+    ~MachineLoad() {
+        if (leader_ <= 0) return;
+        ::kill(-leader_, SIGKILL);  // the session's group: the leader and the processes it started
+        ::waitpid(leader_, nullptr, 0);
+    }
+    int processes() const { return leader_ > 0 ? processes_ : 0; }
+
+  private:
+    pid_t leader_ = 0;
+    int processes_ = 0;
+};
+
+// The writer is held to at most this much of Qt's writer's time for the same pages.
+constexpr double kBound = 0.5;
+
+// The report printed through the program's writer and through Qt's (printWithQt) side by side, in the face
+// of `range(0)`, on the machine as it is (`range(1)` 0) or beside MachineLoad's busy processes (1): each
+// iteration prints once through each, the first one in turn, so both meet the same load. The iteration's
+// time is the writer's. Counters: writer_ms and qt_ms (medians of the wall time), writer_cpu_ms and
+// qt_cpu_ms (the drawing thread's processor time, medians: what is left of the wall time is waiting or
+// the machine's other work), writer_over_qt (the medians' ratio) beside bound; missed is 1 when the ratio is
+// over the bound, and the label says so.
 void BM_PrintPdf(benchmark::State& state) {
-    vt::dw::DataStore* store = grid(int(state.range(0)));
+    const int face = int(state.range(0));
+    vt::dw::DataStore* store = grid(face);
     if (!store) {
-        state.SkipWithError((std::string(kFaces[state.range(0) - 1]) + " is not installed").c_str());
+        state.SkipWithError((std::string(kFaces[face - 1]) + " is not installed").c_str());
         return;
     }
     vt::dw::DataStore& ds = *store;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench.pdf";
+    const std::filesystem::path qtFile =
+        std::filesystem::temp_directory_path() / "vantorel_print_bench_qt.pdf";
     ds.modify("DataWindow.Print.Filename='" + file.string() + "'");
     long pages = 0;
-    for (auto _ : state) {
-        std::string error;
+    std::string error;
+    const auto writer = [&] {
         vt::print::PrintEvents events;
         events.printEnd = [&](long printed) { pages = printed; };
-        if (vt::print::printDataStore(ds, events, &error) != 1) {
-            state.SkipWithError(error.c_str());
-            break;
+        return vt::print::printDataStore(ds, events, &error) == 1;
+    };
+    const auto qt = [&] { vt::test::printWithQt(ds, QString::fromStdString(qtFile.string())); };
+    // Once each before the timed prints: the faces read, the texts' shapers past their trials.
+    if (!writer()) return state.SkipWithError(error.c_str());
+    qt();
+    PrintTimes mine, theirs;
+    {
+        const MachineLoad load(state.range(1) != 0);
+        bool first = true;
+        for (auto _ : state) {
+            bool ok = true;
+            if (first) timePrint(mine, [&] { ok = writer(); });
+            timePrint(theirs, qt);
+            if (!first) timePrint(mine, [&] { ok = writer(); });
+            if (!ok) return state.SkipWithError(error.c_str());
+            state.SetIterationTime(mine.wall.back() / 1000);
+            first = !first;
         }
+        state.counters["load_processes"] = double(load.processes());
     }
+    using vt::bench::median;
+    const double ratio = median(mine.wall) / median(theirs.wall);
+    state.counters["writer_ms"] = median(mine.wall);
+    state.counters["qt_ms"] = median(theirs.wall);
+    state.counters["writer_cpu_ms"] = median(mine.cpu);
+    state.counters["qt_cpu_ms"] = median(theirs.cpu);
+    state.counters["writer_over_qt"] = ratio;
+    state.counters["bound"] = kBound;
+    state.counters["missed"] = ratio > kBound ? 1 : 0;
+    char label[64];
+    std::snprintf(label, sizeof label, "%.2f of Qt's (bound %.2f): %s", ratio, kBound,
+                  ratio > kBound ? "MISSED" : "met");
+    state.SetLabel(label);
     std::error_code ec;
     state.counters["pages"] = double(pages);
-    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file, ec));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["pdf_kb"] = double(std::filesystem::file_size(file, ec)) / 1024;
+    state.counters["qt_pdf_kb"] = double(std::filesystem::file_size(qtFile, ec)) / 1024;
     ds.modify("DataWindow.Print.Filename=''");
     std::filesystem::remove(file, ec);
+    std::filesystem::remove(qtFile, ec);
 }
-BENCHMARK(BM_PrintPdf)->DenseRange(0, kFaceRuns - 1)->Unit(benchmark::kMillisecond);
-
-// The same pages through Qt's own PDF writer: BM_PrintPdf is held to at most 0.5 of its time.
-void BM_PrintPdfQt(benchmark::State& state) {
-    vt::dw::DataStore* store = grid(int(state.range(0)));
-    if (!store) {
-        state.SkipWithError((std::string(kFaces[state.range(0) - 1]) + " is not installed").c_str());
-        return;
-    }
-    vt::dw::DataStore& ds = *store;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vantorel_print_bench_qt.pdf";
-    long pages = 0;
-    for (auto _ : state) pages = vt::test::printWithQt(ds, QString::fromStdString(file.string()));
-    std::error_code ec;
-    state.counters["pages"] = double(pages);
-    state.counters["pdf_bytes"] = double(std::filesystem::file_size(file, ec));
-    state.SetItemsProcessed(state.iterations() * kRows);
-    std::filesystem::remove(file, ec);
-}
-BENCHMARK(BM_PrintPdfQt)->DenseRange(0, kFaceRuns - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)
+    ->ArgNames({"face", "loaded"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kFaceRuns - 1, 1), {0, 1}})
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstPreviewPage(benchmark::State& state) {
     vt::dw::DataStore& ds = *grid();

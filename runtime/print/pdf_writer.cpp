@@ -3,6 +3,7 @@
 #include "print/pdf_writer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintEngine>
@@ -10,14 +11,15 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRawFont>
-#include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include "platform/private_file.h"
 #include "print/font_embedding.h"
 #include "print/pdf_syntax.h"
+#include "print/stream_packer.h"
 #include "text/invariant.h"
 
 namespace vt::print {
@@ -69,6 +72,56 @@ std::string textString(const QString& s) {
     return out;
 }
 
+// The file a document is written to: under a name of its own beside the file (the file's name and a
+// random ending), in the file's mode, taking the file's name when the document is complete; a document
+// that is not is removed. The file is not synced to the disk before it takes its name: a print is made
+// again from the books at any time, and a sync waits for the disk, under a backup or a build for tenths
+// of a second, where the drawing of the whole document takes a few.
+class DocumentFile {
+  public:
+    ~DocumentFile() { cancel(); }
+
+    // Opens the file's temporary, `path` being there (preparePrivateFile).
+    bool open(const std::string& path) {
+        struct stat there {};
+        if (::stat(path.c_str(), &there) != 0) return false;
+        std::string temp = path + ".XXXXXX";
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return false;
+        if (::fchmod(fd, there.st_mode & 07777) != 0 ||
+            !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        path_ = path;
+        temp_ = std::move(temp);
+        return true;
+    }
+    bool write(const char* data, qint64 size) { return file_.write(data, size) == size; }
+    // Gives the temporary the file's name when every byte was written; removes it otherwise.
+    bool commit(bool complete) {
+        if (temp_.empty()) return false;
+        complete = file_.flush() && file_.error() == QFileDevice::NoError && complete;
+        file_.close();
+        complete =
+            complete && file_.error() == QFileDevice::NoError && ::rename(temp_.c_str(), path_.c_str()) == 0;
+        if (!complete) ::unlink(temp_.c_str());
+        temp_.clear();
+        return complete;
+    }
+    void cancel() {
+        if (temp_.empty()) return;
+        file_.close();
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+
+  private:
+    QFile file_;
+    std::string path_, temp_;  // temp_ empty: none open
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -89,11 +142,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         // A printed list holds owners' names, plates and phones: a new file is its user's alone, as the
         // database and its backups (made so before the first byte).
         if (!preparePrivateFile(path_.toStdString())) return false;
-        file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly)) return false;
+        if (!file_.open(path_.toStdString())) return false;
         open_ = true;
         ok_ = true;
         offsets_.assign(5, 0);  // 1 catalog, 2 page tree, 3 resources, 4 document information
+        packer_ = std::make_unique<StreamPacker>();
         write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         startPage();
         return true;
@@ -101,14 +154,12 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
     bool end() override {
         if (!open_) return true;
         finishPage();
-        writePacked();
+        writePacked(true);
+        packer_.reset();
         fontObjects_ = fonts_.write(*this);
         writeTail();
         open_ = false;
-        // The last bytes are flushed here, where a failure shows: the commit would not tell it.
-        if (!file_.flush() || file_.error() != QFileDevice::NoError) ok_ = false;
-        if (!ok_) file_.cancelWriting();
-        return file_.commit();
+        return file_.commit(ok_);
     }
     bool newPage(const QPageLayout& layout) {
         if (!open_) {
@@ -253,13 +304,11 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         clipOn_ = false;
         reserve_ = std::max(reserve_, page_.size());
         const int contents = object();
-        // A page's stream is compressed beside the drawing of the next one, and written when that one ends:
-        // the cross-reference table finds an object wherever it stands.
-        writePacked();
-        packing_ = std::async(std::launch::async,
-                              [data = std::move(page_)] { return streamObject(data, Z_BEST_SPEED); });
-        packedObject_ = contents;
-        page_ = std::string();
+        // A page's stream is compressed beside the drawing of the pages after it, and written when it is
+        // done: the cross-reference table finds an object wherever it stands.
+        writePacked(false);
+        packer_->add(contents, std::move(page_), Z_BEST_SPEED);
+        page_ = packer_->spare();
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
         putInt(pg, pageWidth_);
@@ -658,10 +707,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
     // ---- objects ----
 
     // Writes the page stream compressed beside the drawing, when there is one.
-    void writePacked() {
-        if (!packing_.valid()) return;
-        writeObject(packedObject_, packing_.get());
-        packedObject_ = 0;
+    // Writes the page streams compressed beside the drawing; with `all`, every page's.
+    void writePacked(bool all) {
+        packer_->collect([this](int number, std::string_view body) { writeObject(number, body); }, all);
     }
 
     int object() override {
@@ -669,7 +717,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         return int(offsets_.size()) - 1;
     }
     void write(std::string_view bytes) {
-        if (file_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) ok_ = false;
+        if (!file_.write(bytes.data(), qint64(bytes.size()))) ok_ = false;
         written_ += qint64(bytes.size());
     }
     void writeObject(int number, std::string_view body) override {
@@ -737,7 +785,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
 
     QString path_, title_, creator_;
     QPageLayout layout_;
-    QSaveFile file_;  // written under a name of its own beside the file, renamed when complete
+    DocumentFile file_;
     bool open_ = false, ok_ = true;
     qint64 written_ = 0;
     std::vector<qint64> offsets_;  // per object number
@@ -748,8 +796,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
 
     std::string page_;
     size_t reserve_ = 0;
-    std::future<std::string> packing_;  // the last page's stream, compressed while the next is drawn
-    int packedObject_ = 0;
+    std::unique_ptr<StreamPacker> packer_;  // the pages' streams, compressed while the next are drawn
     int pageWidth_ = 0, pageHeight_ = 0;
     bool inText_ = false, clipOn_ = false;
     QRectF clip_;

@@ -3,8 +3,8 @@
 // Pages are drawn in pixels of 96 per inch, as the renderer draws (metric() answers the current page's
 // size at that resolution); each page may have its own paper and orientation (newPage). Each page's
 // content is one byte buffer of compact operators (colours, line widths and fonts set only when they
-// change, text as positioned runs of glyph ids), compressed with zlib at a fast level when the page ends;
-// the page is then written and the buffer reused. Glyph runs reach the engine whole through
+// change, text as positioned runs of glyph ids), compressed with zlib at a fast level beside the drawing
+// of the pages after it (stream_packer.h) and written when done. Glyph runs reach the engine whole through
 // dw::GlyphRunTarget; text drawn with QPainter::drawText arrives as text items and is laid out again on
 // its font, so Chinese falls back to a Chinese face as on screen.
 //
@@ -31,9 +31,9 @@ class PdfEngine;
 class PdfDevice : public QPaintDevice {
   public:
     // The file is written when a painter begins on the device, under a temporary name beside it, and
-    // takes its own name when the painter ends with the document complete; a document that could not be
-    // written whole (a full disk) is removed and leaves an earlier file of that name as it was. `title`
-    // and `creator` go into the document information.
+    // takes its own name (not synced to the disk first) when the painter ends with the document complete; a
+    // document that could not be written whole (a full disk) is removed and leaves an earlier file of that
+    // name as it was. `title` and `creator` go into the document information.
     PdfDevice(const QString& path, const QString& title, const QString& creator, const QPageLayout& first);
     ~PdfDevice() override;
 

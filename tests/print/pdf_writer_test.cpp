@@ -18,14 +18,18 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chinese_faces.h"
 #include "dwrender/glyphs.h"
+#include "print/pdf_syntax.h"
 #include "print/pdf_writer.h"
+#include "print/stream_packer.h"
 
 namespace fs = std::filesystem;
 using vt::print::PdfDevice;
@@ -383,3 +387,23 @@ INSTANTIATE_TEST_SUITE_P(Print, FaceOfEveryKind, testing::ValuesIn(facesOfEveryK
                          });
 
 }  // namespace
+
+// The page streams compressed beside the drawing: every stream handed in is written once, under its own
+// number, as the stream object of its data, however far the packer's thread is behind (the streams here
+// come faster than a thread compresses them, so the drawing takes some of them itself).
+TEST(StreamPacker, WritesEveryStreamOnceAsItsObject) {
+    vt::print::StreamPacker packer;
+    std::map<int, std::string> written;
+    const auto write = [&](int object, std::string_view body) {
+        EXPECT_TRUE(written.emplace(object, std::string(body)).second) << object << " written twice";
+    };
+    std::vector<std::string> data;
+    for (int i = 0; i < 40; ++i) {
+        data.push_back(std::string(size_t(20000 + i), char('a' + i % 26)) + std::to_string(i));
+        packer.add(i + 1, data.back(), 1);
+        if (i % 7 == 0) packer.collect(write, false);
+    }
+    packer.collect(write, true);
+    ASSERT_EQ(written.size(), data.size());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(written[i + 1], vt::print::streamObject(data[size_t(i)], 1)) << i;
+}

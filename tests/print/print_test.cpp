@@ -494,6 +494,26 @@ TEST_F(PrintToPdf, AFailedPrintLeavesNoDamagedFile) {
     EXPECT_EQ(told, std::vector<std::string>{file_});
 }
 
+// A print makes its file its user's alone; printed over a file that is there, it keeps that file's mode
+// (the file written beside it takes the name).
+TEST_F(PrintToPdf, APrintKeepsTheModeOfItsFile) {
+    const struct {
+        int mode;  // of the file there; 0: none
+        int expected;
+    } cases[] = {{0, 0600}, {0644, 0644}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::remove(file_);
+        if (c.mode != 0) {
+            std::ofstream(file_) << "earlier print";
+            fs::permissions(file_, fs::perms(c.mode));
+        }
+        ASSERT_EQ(print::printDataStore(ds_), 1);
+        EXPECT_EQ(int(fs::status(file_).permissions()), c.expected);
+        EXPECT_EQ(pdfPages(file_), 4);
+    }
+}
+
 TEST_F(PrintToPdf, LandscapeAndPaperSizeShapeThePage) {
     // Margins of 100 px: upright A5 holds the whole report (523 px of body); landscape A5 (559 px high)
     // leaves 289 px, less than the 310 px of bands, so the summary goes to a second page.
