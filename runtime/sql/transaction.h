@@ -479,6 +479,15 @@ Transaction& sqlca();
 // statements on the thread that set the hook tell it. Null (the default) tells nobody.
 void setDatabaseWaitHook(std::function<void()> hook);
 
+// Shows the clerk that the database refused a ROLLBACK (the connection alive) and that the program ended
+// the session so that the database undid the work (sql::refusedRollbackText): told at once, once the
+// unit of work holds nothing, before what waited for it. The program shows a message box; null (the
+// default) tells nobody.
+void setRefusedRollbackNotice(std::function<void(const std::string& text)> notice);
+namespace sql {
+void tellRefusedRollback(const std::string& text);
+}
+
 // How long a statement waits for a lock another connection holds before it gives up with the busy report
 // (SQLDBCode 1222, "数据库正忙!"): ten seconds unless set (tests shorten it). The embedded database reads it
 // at every wait; the server takes it as its lock_timeout when a connection opens.
