@@ -239,6 +239,7 @@ void routeErrors() {
         QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
     });
     setSystemErrorHook([](const ErrorObject&) { f_error_trap(sqlca()); });
+    setRefusedRollbackNotice([](const std::string& text) { MessageBox("提示", text, MsgIcon::StopSign); });
     // f_dw_dberror's message for the codes it knows, the engine's own message for the others (it answers
     // 0); a data window with a dberror script that answers keeps its own handling.
     setDbErrorDefault(

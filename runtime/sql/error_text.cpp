@@ -127,6 +127,13 @@ std::string busyText(std::string_view holder, std::string_view driverText, std::
     return withDetails(std::move(text), details);
 }
 
+std::string refusedRollbackText(std::string_view driverText) {
+    return withDetails(
+        "数据库没有执行撤销(ROLLBACK):系统已断开这个连接并重新连接,数据库随连接撤销了这次没有保存的修改,"
+        "并放开了它锁住的数据。请重新操作。",
+        splitDetails(driverText).second.empty() ? driverText : splitDetails(driverText).second);
+}
+
 std::string toldAfterRead(std::string text) {
     const size_t end = text.find(kDetailsHeading);
     const size_t at = text.find(kNotSaved);

@@ -59,6 +59,9 @@ std::string sessionGoneText(std::string_view state, std::string_view serverText)
 // "数据库正忙!" with who or what holds the database where the back-end can tell (`holder`, may be empty);
 // the database it means (`where`, may be empty) and the driver's text follow as the details.
 std::string busyText(std::string_view holder, std::string_view driverText, std::string_view where = {});
+// A ROLLBACK the database refused with the connection alive, whose session the program then ended so that
+// the database undid the work: what the clerk is told at once, the engine's words as the details.
+std::string refusedRollbackText(std::string_view driverText);
 // A failure `text` as a read that failed is told: no work was under way, so nothing is said unsaved.
 std::string toldAfterRead(std::string text);
 

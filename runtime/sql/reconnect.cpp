@@ -42,6 +42,14 @@ bool Transaction::Impl::ready(DbError& err) {
         err.connectionLost = true;
         return false;
     }
+    takeConnection(std::move(fresh));
+    if (work.failedReading) work.failed = work.failedReading = false;  // told to the read that met the loss
+    work.reset();
+    lastWasInsert = false;
+    return true;
+}
+
+void Transaction::Impl::takeConnection(std::unique_ptr<Backend> fresh) {
     for (TxCursor* c : cursors) forgetCursor(c);
     cursors.clear();
     backend->closing();
@@ -50,8 +58,18 @@ bool Transaction::Impl::ready(DbError& err) {
     reads.dropIdle();
     backend = std::move(fresh);
     lost = false;
-    if (work.failedReading) work.failed = work.failedReading = false;  // told to the read that met the loss
-    work.reset();
+}
+
+bool Transaction::Impl::endRefusedSession(DbError& err) {
+    const auto& open = reopen ? reopen : reads.opener;
+    bool running = false;
+    for (const auto& [text, entry] : cache) running = running || entry->inUse;
+    if (!open || running) return false;
+    std::unique_ptr<Backend> fresh = open(err);
+    if (fresh && clock && !fresh->setClock(clock, err)) fresh.reset();
+    if (!fresh) return false;
+    takeConnection(std::move(fresh));  // the old connection closes: its transaction goes with it
+    lostWork = false;
     lastWasInsert = false;
     return true;
 }

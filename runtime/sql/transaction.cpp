@@ -728,6 +728,21 @@ DatabaseWaitHook& databaseWaitHook() {
 }
 }  // namespace
 
+namespace {
+std::function<void(const std::string&)>& refusedRollbackNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
+}
+}  // namespace
+
+void setRefusedRollbackNotice(std::function<void(const std::string& text)> notice) {
+    refusedRollbackNotice() = std::move(notice);
+}
+
+void sql::tellRefusedRollback(const std::string& text) {
+    if (const auto& notice = refusedRollbackNotice()) notice(text);
+}
+
 void setDatabaseWaitHook(std::function<void()> hook) {
     DatabaseWaitHook& told = databaseWaitHook();
     std::lock_guard<std::mutex> lock(told.mutex);

@@ -195,9 +195,11 @@ class Transaction {
     long insertRows(std::string_view table, const std::vector<std::string>& columns,
                     const std::vector<Value>& values);
     // COMMIT and ROLLBACK statements. Each tells, once it has answered, what afterUnitOfWork kept. A
-    // ROLLBACK the database refuses with the connection alive leaves the transaction there, holding what
-    // it wrote and locked: the unit of work keeps its marks, failed (a later COMMIT rolls back), and what
-    // waits to be told waits for the ROLLBACK or COMMIT that does end it.
+    // ROLLBACK the database refuses with the connection alive ends its session (a new connection takes
+    // its place; the database undoes the work and lets go of its locks), answers -1 and tells the clerk
+    // at once (setRefusedRollbackNotice), then what waited. Where no new connection opens, the
+    // transaction stays there, holding what it wrote and locked: the unit of work keeps its marks, failed
+    // (a later COMMIT rolls back), and what waits to be told waits for the ROLLBACK or COMMIT that ends it.
     long commit();
     long rollback();
     // The ROLLBACK of an action that is refused, with what it tells the clerk: `tell` runs once the
@@ -411,7 +413,7 @@ class Transaction {
     void setWriteFault(WriteFault fault);
     // For tests: asked before every ROLLBACK of the unit of work that reaches the database; a non-zero
     // answer refuses it with that database code, the connection alive, as a server that refuses the
-    // statement would. The unit of work then stays as it was, failed (see rollback).
+    // statement would (see rollback for what follows).
     using RollbackFault = std::function<long()>;
     void setRollbackFault(RollbackFault fault);
     // For tests: told, in the order they are sent, the text of every statement (read or write) and
@@ -478,6 +480,15 @@ Transaction& sqlca();
 // workstation writing the SQLite file), once as the wait begins; the program shows the busy cursor. Only
 // statements on the thread that set the hook tell it. Null (the default) tells nobody.
 void setDatabaseWaitHook(std::function<void()> hook);
+
+// Shows the clerk that the database refused a ROLLBACK (the connection alive) and that the program ended
+// the session so that the database undid the work (sql::refusedRollbackText): told at once, once the
+// unit of work holds nothing, before what waited for it. The program shows a message box; null (the
+// default) tells nobody.
+void setRefusedRollbackNotice(std::function<void(const std::string& text)> notice);
+namespace sql {
+void tellRefusedRollback(const std::string& text);
+}
 
 // How long a statement waits for a lock another connection holds before it gives up with the busy report
 // (SQLDBCode 1222, "数据库正忙!"): ten seconds unless set (tests shorten it). The embedded database reads it

@@ -96,6 +96,8 @@ struct UnitOfWork {
 class AfterWork {
   public:
     void add(std::function<void()> tell) { queue_.push_back({std::move(tell), false}); }
+    // Told before everything that waits.
+    void addFirst(std::function<void()> tell) { queue_.insert(queue_.begin(), {std::move(tell), false}); }
     void holdReport(std::function<void()> report);
     void hold() { ++holds_; }
     bool holding() const { return holds_ > 0; }
@@ -142,6 +144,12 @@ struct Transaction::Impl {
     // work it held had written: that one is reported failed until COMMIT or ROLLBACK ends it, and never
     // goes on half-way on the new connection.
     bool ready(DbError& err);
+    // A ROLLBACK the database refused with the connection alive: the session is ended in its place (a
+    // new connection opened, the old one closed, whose database undoes what it held and lets go of its
+    // locks). False, and nothing changed, when no new connection opens.
+    bool endRefusedSession(DbError& err);
+    // Puts `fresh` in the place of the connection: the old one's cursors, statements and idle reads go.
+    void takeConnection(std::unique_ptr<Backend> fresh);
     // A read whose statement found the connection gone runs once more on a new connection when the unit
     // of work it belongs to holds nothing the new connection would lack: nothing written, no explicit
     // transaction, no failure before it, no answer still to come. A read that had waited for a lock

@@ -208,11 +208,23 @@ long Transaction::rollbackUnit() {
     if (!ok && err.connectionLost)
         ok = impl_->lost = true;  // the server let go of the work with the connection
     if (!ok && impl_->backend->inTransaction()) {
-        // Refused with the connection alive: the transaction stays on the server with what it wrote and
-        // locked, so the unit of work keeps its marks and what waits to be told waits on. It is failed, so
-        // that no later COMMIT keeps what was to be undone.
-        work.fail(err.dbCode, err.text);
-        return failOutcome(*this, err);
+        // Refused with the connection alive: its session is ended, so that the database undoes the work
+        // and lets go of its locks, and the clerk is told at once (sql::setRefusedRollbackNotice); what
+        // waited for the unit of work is told next. Where no new connection opens, the transaction stays
+        // on the server with what it wrote and locked, so the unit of work keeps its marks and what waits
+        // to be told waits on; it is failed, so that no later COMMIT keeps what was to be undone.
+        DbError reopened;
+        if (!impl_->endRefusedSession(reopened)) {
+            work.fail(err.dbCode, err.text);
+            return failOutcome(*this, err);
+        }
+        work.forgetFailure();
+        work.reset();
+        work.settle(false);
+        const DbError told{err.dbCode, sql::refusedRollbackText(err.text)};
+        failOutcome(*this, told);
+        impl_->after.addFirst([text = told.text] { sql::tellRefusedRollback(text); });
+        return -1;
     }
     // The unit of work holds its writes and locks until the ROLLBACK has answered.
     work.forgetFailure();

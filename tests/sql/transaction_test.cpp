@@ -596,34 +596,41 @@ TEST_F(SqlTest, WhatARefusalTellsWaitsForItsUnitOfWorkToLetGo) {
     other.disconnect();
 }
 
-// A ROLLBACK the database refuses with the connection alive lets go of nothing: the unit of work keeps its
-// marks (its writes, its failure) and what it is to tell waits on, while another desk still waits for the
-// row; the next ROLLBACK, or a COMMIT (which rolls back), ends it and tells.
-TEST_F(SqlTest, ARefusedRollbackKeepsTheUnitOfWorkHeldAndItsBoxesWaiting) {
-    for (const bool thenCommit : {false, true}) {
-        SCOPED_TRACE(thenCommit ? "ended by a COMMIT" : "ended by a ROLLBACK");
+// A ROLLBACK the database refuses with the connection alive ends its session: the database undoes the work
+// and lets go of its locks, another desk's write of the row goes through at once, the clerk is told then
+// (before what waited for the unit of work), and the next save is a save of its own, not told the
+// earlier failure. Ended by a ROLLBACK, or by a COMMIT that rolls back a failed unit of work.
+TEST_F(SqlTest, ARefusedRollbackEndsItsSessionAndIsToldAtOnce) {
+    for (const bool afterFailure : {false, true}) {
+        SCOPED_TRACE(afterFailure ? "a failed unit of work" : "a unit of work that wrote");
         std::vector<std::string> told;
+        vt::setRefusedRollbackNotice([&](const std::string& text) {
+            told.push_back("notice");
+            EXPECT_FALSE(db().holdsWritesOrLocks()) << "told once nothing is held";
+            EXPECT_NE(text.find("数据库没有执行撤销"), std::string::npos) << text;
+            EXPECT_NE(text.find("injected failure"), std::string::npos) << "the engine's words: " << text;
+        });
         setLockWaitLimit(std::chrono::milliseconds(300));  // the server takes it as the connection opens
         Transaction other;
         ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
         run("update item set qty = 4 where id = 1");
+        if (afterFailure) db().markUnitOfWorkFailed(0, "the earlier failure");
         db().setRollbackFault([] { return 50000L; });
-        EXPECT_EQ(db().rollback([&] { told.push_back("refusal"); }), -1);
+        EXPECT_EQ(db().rollback([&] { told.push_back("waiting box"); }), -1);
         db().setRollbackFault(nullptr);
-        EXPECT_TRUE(told.empty()) << "told while the update is still held";
-        EXPECT_TRUE(db().holdsWritesOrLocks());
-        EXPECT_TRUE(db().holdsUncommittedWork());
-        EXPECT_TRUE(db().unitOfWorkFailed());
-        EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), -1) << "the other desk still waits";
-        EXPECT_EQ(other.SQLDBCode, 1222) << other.SQLErrText;
-        other.rollback();
-        EXPECT_EQ(thenCommit ? db().commit() : db().rollback(), thenCommit ? -1 : 0) << db().SQLErrText;
-        EXPECT_EQ(told, std::vector<std::string>{"refusal"});
+        EXPECT_EQ(told, (std::vector<std::string>{"notice", "waiting box"}));
+        EXPECT_NE(db().SQLErrText.find("数据库没有执行撤销"), std::string::npos) << db().SQLErrText;
         EXPECT_FALSE(db().holdsWritesOrLocks());
+        EXPECT_FALSE(db().holdsUncommittedWork());
+        EXPECT_FALSE(db().unitOfWorkFailed());
+        EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), 0) << other.SQLErrText;
+        EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
         long qty = 0;
-        ASSERT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0);
-        EXPECT_NE(qty, 4) << "the refused work was never committed";
-        db().rollback();
+        ASSERT_EQ(db().selectInto("select qty from item where id = 1", {}, {&qty}), 0) << db().SQLErrText;
+        EXPECT_EQ(qty, 6) << "the refused work was undone";
+        run("update item set qty = 7 where id = 1");
+        EXPECT_EQ(db().commit(), 0) << "the next save is its own: " << db().SQLErrText;
+        vt::setRefusedRollbackNotice(nullptr);
         setLockWaitLimit(std::chrono::seconds(10));
         other.disconnect();
     }
