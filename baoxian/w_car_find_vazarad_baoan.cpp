@@ -47,5 +47,5 @@ w_car_find_vazarad_baoan::w_car_find_vazarad_baoan()
 w_vehicle_finder::Preset w_car_find_vazarad_baoan::of_preset() {
     if (finder_kind_column(popwindowreturn.leixing) && !popwindowreturn.inputvalue.empty())
         return {popwindowreturn.leixing, popwindowreturn.inputvalue};
-    return w_vehicle_finder::of_preset();
+    return {};
 }

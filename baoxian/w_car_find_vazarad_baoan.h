@@ -1,7 +1,7 @@
 // w_car_find_vazarad_baoan "查询车牌号": the vehicle finder of the accident report form. Modal over the
 // form that opened it; it lists the vehicles that are not laid up, opens on its search of what a search
-// handed over through popwindowreturn (the form clears it before it opens the finder), else of the plate
-// the form's case row holds, and OK writes the picked vehicle's plate, owner, insurer and register id into
+// handed over through popwindowreturn (the form clears it before it opens the finder), else on the whole
+// list, and OK writes the picked vehicle's plate, owner, insurer and register id into
 // the current case row of that form. When the form has gone, or has no row, OK writes nothing and closes.
 #pragma once
 

@@ -41,9 +41,11 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     rb_2->setText("车牌号码");
     rb_2->setFont("Arial", -9);
     rb_2->setChecked(true);
+    rb_2->setTabOrder(0);
     rb_1 = add<vt::RadioButton>("rb_1", {101, 84, 457, 76});
     rb_1->setText("车主姓名");
     rb_1->setFont("Arial", -9);
+    rb_1->setTabOrder(0);
     gb_1 = add<vt::GroupBox>("gb_1", {32, 8, 2066, 196});
     gb_1->setFont("Arial", -9);
     gb_1->setTabOrder(10);
@@ -88,7 +90,7 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
-w_vehicle_finder::Preset w_vehicle_finder::of_preset() {
+w_vehicle_finder::Preset w_vehicle_finder::formPlate() const {
     return {"车号尾数", vt::Trim(handover_->held("车牌号码"))};
 }
 

@@ -1,12 +1,15 @@
 // w_vehicle_finder: the vehicle finder pop-up every finder of the system is made from. It lists the
 // vehicles of the register that are not laid up (dw_cheliang_list), narrows the list to the owners or
 // plates that contain a typed text, and on OK (or a double-click on the list, or Enter on it) hands the
-// current vehicle over as its finder_handover says, then closes. It opens with the keyboard in the list.
-// A finder opened preset to a text (the plate the form it was opened from holds, typed or stored, or
-// what a modal finder's opener hands over through popwindowreturn) opens on its own search of that text:
-// the text in the search box, the option of its column chosen, the rows containing it sorted by that
-// column, row 1 current. A finder class names its title, its size, its hand-over and, where it is not the
-// form's plate, its preset.
+// current vehicle over as its finder_handover says, then closes. It opens with the keyboard in the list,
+// on the whole list with the search box empty, unless its class presets a text (what a modal finder's
+// opener hands over through popwindowreturn, or the plate the fee bill holds): a finder opened preset
+// opens on its own search of that text: the text in the search box, the option of its column chosen, the
+// rows containing it sorted by that column, row 1 current. A finder class names its title, its size, its
+// hand-over and its preset, if any.
+//
+// Tab runs the search box, 检索, the list, 确定 and 取消, and from 取消 back to the search box; the two
+// options are chosen by a click.
 //
 // The search is the finders' search (framekit/finder_search.h): Latin letters in any case ("b123" finds
 // "粤B123"), "%" and "_" wildcards as in the vehicle search boxes (a quote or "\" is an ordinary
@@ -50,9 +53,10 @@ class w_vehicle_finder : public w_autosize_other {
     };
 
     explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
-    // The opening's preset, asked before the list is read (the read is its search): by default the plate
-    // the form holds.
-    virtual Preset of_preset();
+    // The opening's preset, asked before the list is read (the read is its search): by default none.
+    virtual Preset of_preset() { return {}; }
+    // The plate the form the finder picks for holds, typed or stored, as a preset.
+    Preset formPlate() const;
 
   private:
     // Shows the rows whose `column` contains `text`, sorted by it, the first one current: what a search

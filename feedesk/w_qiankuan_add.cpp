@@ -48,6 +48,7 @@ w_qiankuan_add::w_qiankuan_add() {
     p_1->setPictureName("BMP\\BT_1.bmp");
     cb_1 = add<vt::CommandButton>("cb_1", {4300, 2050, 402, 108});
     cb_1->setText("关  闭");
+    cb_1->setTabOrder(90);  // after 退  出: the boxes, the entry, its date and tick, 保存, 退出, 关闭
     st_2 = lookup_label(*this, "st_2", {90, 272, 280, 72}, "车号号码:", kNavy);
     sle_chehao = lookup_box(*this, "sle_chehao", {380, 256, 560, 100}, 10);
     st_9 = lookup_label(*this, "st_9", {1060, 272, 230, 72}, "档案号:", kNavy);

@@ -289,13 +289,15 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
         entry_box_colours(box);
         box->bindEvent("en_downkey", vt::EventId::KeyDown);
     }
-    sle_chehao->on("en_downkey", [this](vt::Args&) -> vt::Value {
+    sle_chehao->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+        if (vehicle_lookup::typesNothing(a.toLong(0))) return 0;
         blankVehicle();
         if (vt::KeyDown(vt::KeyEnter)) lookUpPlate(vt::Trim(sle_chehao->text()));
         return 0;
     });
     if (!fleet)
         sle_id->on("en_downkey", [this](vt::Args& a) -> vt::Value {
+            if (vehicle_lookup::typesNothing(a.toLong(0))) return 0;
             blankVehicle();
             if (a.toLong(0) == vt::KeyEnter) lookUpArchive(vt::Trim(sle_id->text()));
             return 0;

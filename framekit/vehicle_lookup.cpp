@@ -30,17 +30,21 @@ bool isWholeNumber(std::string_view s) {
     return allDigits(s);
 }
 
-// Esc leaves the window (through its close request, which may ask to keep what hangs on the vehicle
-// shown): it is no key of a new search and blanks nothing.
-bool leavesWindow(const vt::Args& a) {
-    return a.toLong(0) == vt::KeyEscape;
-}
-
 }  // namespace
 
 vehicle_lookup::vehicle_lookup(std::string finder, std::function<void()> blank,
                                std::function<void(long)> load)
     : finder_(std::move(finder)), blank_(std::move(blank)), load_(std::move(load)) {}
+
+// A key that only leaves the box is no key of a new search and blanks nothing: Esc, which leaves the
+// window (through its close request, which may ask to keep what hangs on the vehicle shown), Tab and
+// Shift+Tab, which move the keyboard on, and the modifier pressed ahead of the key it changes (Shift of
+// Shift+Tab).
+bool vehicle_lookup::typesNothing(long key) {
+    for (long leaving : {vt::KeyEscape, vt::KeyTab, vt::KeyShift, vt::KeyControl, vt::KeyAlt})
+        if (key == leaving) return true;
+    return false;
+}
 
 void vehicle_lookup::focusColours(vt::SingleLineEdit* box) {
     box->on("ue_clicked", [box](vt::Args&) { box->selectText(1, static_cast<int>(box->text().size())); });
@@ -114,7 +118,7 @@ void vehicle_lookup::nameBox(vt::SingleLineEdit* box, const char* table, std::ve
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
     box->on("en_downkey",
             [this, box, table, columns, finderKind, title, notFoundText, match](vt::Args& a) -> vt::Value {
-                if (leavesWindow(a)) return 0;
+                if (typesNothing(a.toLong(0))) return 0;
                 blank_();
                 if (a.toLong(0) != vt::KeyEnter) return 0;
                 search(table, columns, finderKind, vt::Trim(box->text()), title, notFoundText, match);
@@ -216,7 +220,7 @@ void vehicle_lookup::numberBox(vt::SingleLineEdit* box, std::string title, std::
     focusColours(box);
     box->bindEvent("en_downkey", vt::EventId::KeyDown);
     box->on("en_downkey", [this, box, title, notFoundText, find](vt::Args& a) -> vt::Value {
-        if (leavesWindow(a)) return 0;
+        if (typesNothing(a.toLong(0))) return 0;
         const long number = wholeNumber(box->text());
         blank_();
         if (a.toLong(0) != vt::KeyEnter) return 0;

@@ -1,6 +1,7 @@
 // vehicle_lookup: the search boxes above a vehicle card. Every key pressed in a box first blanks the card
-// (and whatever hangs on the vehicle shown), but Esc, which leaves the window; Enter searches the vehicle
-// register:
+// (and whatever hangs on the vehicle shown), but the keys that only leave it: Esc, which leaves the
+// window, and Tab and Shift+Tab (with the modifier pressed ahead), which move on, leave the vehicle
+// loaded. Enter searches the vehicle register:
 //
 //   plate box    vehicles whose plate contains the trimmed text (or equals it): none gives the box's
 //                message, one is loaded, several open the vehicle finder preset to the text, also when
@@ -68,6 +69,8 @@ class vehicle_lookup {
 
     // The focus colours and select-all of a search box.
     static void focusColours(vt::SingleLineEdit* box);
+    // Whether the key pressed in a search box only leaves it (it blanks nothing).
+    static bool typesNothing(long key);
     // A text read as a whole number; 0 for anything else.
     static long wholeNumber(std::string_view text);
     // The register id of the vehicle whose registration number reads as `number`; 0 when none, null on a

@@ -1231,6 +1231,18 @@ int DataWindow::sendTab(bool backwards) {
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i]->column == column_) at = int(i);
     }
+    // An item another control of the window lies over where the view shows it (a date picker set over
+    // its field) is no stop: the clerk would type where nothing shows it.
+    const auto covered = [this](const dw::RenderObject& o, long r) {
+        QWidget* holder = frame_ ? frame_->parentWidget() : nullptr;
+        if (!holder || r < 1 || r > long(detailAt_.size()) || detailAt_[size_t(r - 1)] < 0) return false;
+        const Placed& pl = body_[size_t(detailAt_[size_t(r - 1)])];
+        const int top = renderer_.bandHeight(dw::BandKind::Header) + pl.y - scrollY_;
+        const QPoint centre = o.rect.translated(-scrollX_, top + renderer_.slide(o, r)).center();
+        if (!canvas_->rect().contains(centre)) return false;
+        QWidget* found = holder->childAt(canvas_->mapTo(holder, centre));
+        return found && found != frame_ && !frame_->isAncestorOf(found);
+    };
     long row = getRow();
     int i = at;
     for (size_t guard = 0; guard < order.size() * 2 + 2; ++guard) {
@@ -1244,7 +1256,7 @@ int DataWindow::sendTab(bool backwards) {
             --row;
             i = int(order.size()) - 1;
         }
-        if (editable(*order[size_t(i)], row)) break;
+        if (editable(*order[size_t(i)], row) && !covered(*order[size_t(i)], row)) break;
     }
     // Leaving the field accepts it; an itemchanged script that puts the cursor elsewhere (SetColumn,
     // SetRow) is where the Tab ends, not the next field the Tab would have reached.

@@ -212,10 +212,15 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
             // A data window with no field to type into is only looked at: Tab goes on to the window's
             // next control, where the clerk types next, rather than staying put for ever.
             if (tabOrder().empty()) {
-                if (Window* w = window()) w->focusNext(flags & 1);
+                if (Window* w = window()) w->focusNext(flags & 1, this);
                 return true;
             }
-            sendTab(flags & 1);
+            // Past its last field (before its first, backwards) Tab goes on to the window's next
+            // control: every field of the window is reached by Tab. A field that refuses its entry keeps
+            // the keyboard.
+            if (sendTab(flags & 1) == 0 && alive) {
+                if (Window* w = window()) w->focusNext(flags & 1, this);
+            }
             return true;
         case KeyUpArrow:
             if (list) return false;

@@ -302,7 +302,7 @@ class ControlBridge : public QObject {
   private:
     // A key press: the control's bound key events first (a non-zero result swallows the key), an edit's
     // change told on Enter, then the window's part (default and cancel buttons, its "key" event, Enter as
-    // Tab).
+    // Tab); Tab and Shift+Tab then go on along the window's Tab chain, past its last stop to its first.
     bool keyPress(QKeyEvent* k) {
         Control* c = control_;
         const int vk = virtualKey(k->key());
@@ -317,7 +317,13 @@ class ControlBridge : public QObject {
             if (!alive.isValid()) return true;
         }
         Window* w = c->window();
-        return w && w->routeKey(c, vk, flags);
+        if (!w) return false;
+        if (w->routeKey(c, vk, flags)) return true;
+        if (vk == KeyTab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && alive.isValid()) {
+            w->focusNext(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier), c);
+            return true;
+        }
+        return false;
     }
 
     Control* control_;

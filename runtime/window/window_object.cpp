@@ -533,8 +533,13 @@ Control* Window::focusedControl() const {
 }
 
 void Window::focusNext(bool backward, Control* from) {
+    if (!from) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && top_->isAncestorOf(focus)) from = Control::controlOf(focus);
+    }
     QWidget* own = from ? from->widget() : nullptr;
-    QWidget* start = own ? own : QApplication::focusWidget();
+    // A control that hands the keyboard to a face of its own (a data window) stands in the chain there.
+    QWidget* start = own ? (own->focusProxy() ? own->focusProxy() : own) : QApplication::focusWidget();
     if (!start || !top_->isAncestorOf(start)) start = workspace_;
     QWidget* w = start;
     for (int guard = 0; guard < 10000; ++guard) {
@@ -542,6 +547,16 @@ void Window::focusNext(bool backward, Control* from) {
         if (!w || w == start) return;
         if (!top_->isAncestorOf(w) || w->focusProxy()) continue;
         if (own && own->isAncestorOf(w)) continue;
+        // A control's inner widgets (a data window's editor) are no stops of their own: the control is
+        // reached through its widget or the face it hands the keyboard to, where its tab order puts it.
+        const Control* c = Control::controlOf(w);
+        if (c && c->widget() && w != c->widget() && w != c->widget()->focusProxy()) continue;
+        // Nor is a control another one of its holder lies over at its centre: the clerk would not see
+        // the keyboard there.
+        if (c && w == c->widget() && w->parentWidget()) {
+            QWidget* over = w->parentWidget()->childAt(w->geometry().center());
+            if (over && over != w && !w->isAncestorOf(over)) continue;
+        }
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top_)) {
             w->setFocus(Qt::TabFocusReason);
             return;

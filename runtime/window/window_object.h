@@ -129,8 +129,11 @@ class Window : public Object, public Container {
     bool enterMovesFocus() const { return enterMovesFocus_; }
     // The control with the focus (GetFocus), or null.
     Control* focusedControl() const;
-    // Moves the focus to the next (or previous) control in tab order, as a Tab key would: from the widget
-    // with the focus, or from `from` (its own inner widgets are passed over).
+    // Moves the focus to the next (or previous) control in tab order, as a Tab key would: from `from`, or
+    // else from the control with the focus (its own inner widgets are passed over), past the chain's last
+    // stop to its first. Every Tab and Shift+Tab of the window's controls goes this way; a control's inner
+    // widgets (a data window's editor) are no stops of their own, nor is a control another one lies over
+    // at its centre.
     void focusNext(bool backward = false, Control* from = nullptr);
     // The pointer's position in the work space, layout units.
     int pointerX() const;

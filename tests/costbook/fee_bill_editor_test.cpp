@@ -627,7 +627,8 @@ TEST_F(FeeBillEditor, TabAcrossALineScrollsTheGridSoTheItemTheKeyboardIsInShowsW
         vt::test::pressTab();
         expectInView();
         vt::test::typeText("500");
-        for (int i = 0; i < 3; ++i) {
+        // On to 车牌号, the line's last field.
+        for (int i = 0; i < 2; ++i) {
             vt::test::pressTab();
             expectInView();
         }

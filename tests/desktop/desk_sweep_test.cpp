@@ -32,6 +32,7 @@
 #include "clerk_keys.h"
 #include "deliverables.h"
 #include "host.h"
+#include "host_globals.h"
 #include "in_sight.h"
 #include "m_main.h"
 #include "platform/platform.h"
@@ -43,6 +44,7 @@
 #include "w_guakao_dengji.h"
 #include "w_shoukuan_add.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
+#include "w_vehicle_finder.h"
 #include "window/registry.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -466,10 +468,21 @@ TEST_F(ProgramDesk, EveryMenuWindowShowsItsTitleBarItsButtonsAndEveryControlInSi
     EXPECT_TRUE(faults.empty()) << faults.size() << " windows:" << table;
 }
 
+// What lies over the field with the keyboard at its centre, where the clerk would look for it: "" when
+// the field itself shows there (or what is set into it).
+std::string whatLiesOver(QWidget* field) {
+    QWidget* top = field->window();
+    QWidget* found = top->childAt(field->mapTo(top, field->rect().center()));
+    if (!found || found == field || field->isAncestorOf(found)) return {};
+    const vt::Control* c = vt::Control::controlOf(found);
+    if (c && c == vt::Control::controlOf(field)) return {};
+    return c ? c->name() : found->metaObject()->className();
+}
+
 // Where the keyboard lets the clerk down in a window as it opens: "" when something of the window has it,
 // whole in view, and every stop of its Tab chain, reached by Tab, is whole in view as it takes the
-// keyboard. Inside a data window each item Tab reaches is a stop of its own (a card's fields, a grid's
-// columns along its row), though one editor serves them all.
+// keyboard, with nothing lying over it. Inside a data window each item Tab reaches is a stop of its own (a
+// card's fields, a grid's columns along its row), though one editor serves them all.
 std::string whereTheKeyboardMisses(vt::Window* w) {
     QWidget* top = w->widget();
     QWidget* first = QApplication::focusWidget();
@@ -509,6 +522,8 @@ std::string whereTheKeyboardMisses(vt::Window* w) {
         if (!now || !top->isAncestorOf(now) || !reached.insert(stopOf(now)).second) break;
         if (!fieldInView(now) && !placedBeyondTheWindow(w, w->focusedControl()))
             missed += (missed.empty() ? "" : "; ") + where(now) + " out of view on Tab";
+        else if (const std::string over = whatLiesOver(now); !over.empty())
+            missed += (missed.empty() ? "" : "; ") + where(now) + " under " + over + " on Tab";
     }
     return missed;
 }
@@ -733,6 +748,149 @@ TEST_F(ProgramDesk, TheOwnerSettlementStoresThePayoutMomentTypedIntoItsPickersRe
         << db().SQLErrText;
     db().rollback();
     EXPECT_EQ(paid.substr(0, 19), "2024-03-05 14:30:00");
+}
+
+// Every vehicle finder, opened over the frame as its form opens it, with the keys through the X server:
+// Tab from the list runs 确定, 取消, the search box, 检索 and the list again, Shift+Tab the other way round;
+// the box reached by Tab takes a text and Enter searches it.
+TEST_F(ProgramDesk, TabRunsRoundEveryFinderAndReachesItsSearchBox) {
+    for (const char* sql :
+         {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values "
+          "('7', '粤T10', '张三', '正常经营', '1')",
+          "insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态, 状态) values "
+          "('8', '粤A5', '李四', '正常经营', '1')"})
+        ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const char* cls :
+         {"w_car_find_feiyong_new", "w_car_find_vazarad", "w_car_find_vazarad_erbao",
+          "w_car_find_vazarad_baoan", "w_find_cp", "w_car_find_caiwu_new", "w_find_cp_accecs",
+          "w_find_cp_accecs_lipei", "w_find_cp_anjie_dengji", "w_find_cp_anjie_dengji_huankuan",
+          "w_find_baoting", "w_find_cheliang", "w_find_chezhu", "w_find_guakao"}) {
+        SCOPED_TRACE(cls);
+        popwindowreturn = {};
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = vt::openInstance<w_vehicle_finder>(cls);
+            if (!f) return;
+            ran = true;
+            vt::Ref<vt::Window> alive(f);
+            EXPECT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(f->widget()); }));
+            desk::settle(300);
+            const auto name = [&] {
+                const vt::Control* c = f->focusedControl();
+                return c ? c->name() : std::string("nothing");
+            };
+            EXPECT_EQ(f->focusedControl(), f->dw_1) << "opens on " << name();
+            const std::vector<vt::Control*> round{f->cb_2, f->cb_3, f->sle_1, f->cb_1, f->dw_1};
+            for (vt::Control* next : round) {
+                desk::key(XK_Tab);
+                EXPECT_EQ(f->focusedControl(), next) << "Tab went to " << name() << ", not " << next->name();
+            }
+            for (auto it = round.rbegin() + 1; it != round.rend(); ++it) {
+                desk::key(XK_Tab, {XK_Shift_L});
+                EXPECT_EQ(f->focusedControl(), *it)
+                    << "Shift+Tab went to " << name() << ", not " << (*it)->name();
+            }
+            for (int i = 0; i < 3; ++i) desk::key(XK_Tab, {XK_Shift_L});
+            ASSERT_EQ(f->focusedControl(), f->sle_1) << name();
+            desk::type("T1");
+            desk::key(XK_Return);
+            EXPECT_EQ(f->dw_1->rowCount(), 1) << "Enter in the box reached by Tab did not search";
+            if (alive) vt::Close(alive.get());
+            desk::settle();
+        });
+        vt::Open(cls, {.parent = frame});
+        EXPECT_TRUE(desk::waitUntil([&] { return ran; }, 10000)) << cls << " did not open";
+        desk::waitUntil([&] { return !vt::isOpen(cls); }, 5000);
+    }
+}
+
+// The stops Tab reaches from where the keyboard is, round to it again: each control's name, a data
+// window's with the column it is in.
+std::vector<std::string> tabRound(vt::Window* w, int most = 60) {
+    const auto at = [&] {
+        const vt::Control* c = w->focusedControl();
+        if (!c) return std::string("nothing");
+        auto* dw = dynamic_cast<const vt::DataWindow*>(c);
+        return dw ? c->name() + "." + dw->getColumnName() : c->name();
+    };
+    const std::string start = at();
+    std::vector<std::string> stops;
+    for (int i = 0; i < most; ++i) {
+        desk::key(XK_Tab);
+        desk::settle(30);
+        stops.push_back(at());
+        if (stops.back() == start) break;
+    }
+    return stops;
+}
+
+// 补交收费欠款, as the clerk keys it: a plate loaded by Enter, Tab and Shift+Tab out of the plate box leave
+// the vehicle loaded; Tab runs the three boxes, the entry's fields in the order their form numbers them
+// (the date under the picker is no stop: the picker is), the tick, 保存, 退出 and 关闭, and round to the
+// plate box. 车辆出险报案登记: Tab goes on from 事故经过, the form's last field, to the four time pickers.
+TEST_F(ProgramDesk, TabRunsEveryFieldOfTheArrearsEntryAndTheAccidentReport) {
+    ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
+                           "('GK000001', '湘A10001', '张三', '正常经营')"),
+              0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    whileOpen<vt::Window>(frame, "w_qiankuan_add", "", [&](vt::Window& w) {
+        auto* plate = w.control<vt::SingleLineEdit>("sle_chehao");
+        auto* card = w.control<vt::DataWindow>("dw_1");
+        ASSERT_TRUE(plate && card);
+        const auto loaded = [&] { return card->getItem(1, "车牌号码").toString() == "湘A10001"; };
+        desk::click(plate->widget());
+        vt::test::typeText("湘A10001");
+        desk::key(XK_Return);
+        ASSERT_TRUE(desk::waitUntil(loaded, 5000)) << "the vehicle did not load";
+        ASSERT_EQ(w.focusedControl(), plate);
+        desk::key(XK_Tab);
+        EXPECT_EQ(w.focusedControl(), w.control("sle_id"));
+        EXPECT_TRUE(loaded()) << "Tab out of the plate box blanked the vehicle";
+        desk::key(XK_Tab, {XK_Shift_L});
+        EXPECT_EQ(w.focusedControl(), plate);
+        EXPECT_TRUE(loaded()) << "Shift+Tab back into the plate box blanked the vehicle";
+        const std::vector<std::string> expected{"sle_id",
+                                                "sle_chezhu",
+                                                "dw_luru.id",
+                                                "dw_luru.fapiaohao",
+                                                "dw_luru.chehao",
+                                                "dw_luru.danganhao",
+                                                "dw_luru.niandu",
+                                                "dw_luru.yuefen",
+                                                "dw_luru.jidu",
+                                                "dw_luru.qiankuan",
+                                                "dw_luru.qiankuanleixing",
+                                                "dw_luru.beizhu",
+                                                "dw_luru.bz_zuofei",
+                                                "dw_luru.caozuoyuan",
+                                                "uo_1",
+                                                "cbx_1",
+                                                "cb_10",
+                                                "cb_exit",
+                                                "cb_1",
+                                                "sle_chehao"};
+        EXPECT_EQ(tabRound(&w), expected);
+        EXPECT_TRUE(loaded()) << "Tab round the form blanked the vehicle";
+    });
+    vt::test::triggerMenu(*frame->menu(), "m_vazarad_shigu_baoan_add");
+    desk::settle(300);
+    vt::Ref<vt::Window> report(vt::openInstance("w_vazarad_shigu_baoan_add"));
+    ASSERT_TRUE(report.isValid());
+    ASSERT_TRUE(desk::waitUntil([&] { return desk::activeWindow() == desk::xWindow(report->widget()); }));
+    const std::vector<std::string> stops = tabRound(report.get());
+    const auto after = std::find(stops.begin(), stops.end(), "dw_luru.shigujingguo");
+    ASSERT_NE(after, stops.end()) << "Tab never reached 事故经过";
+    EXPECT_EQ(std::vector<std::string>(after + 1, std::min(after + 5, stops.end())),
+              (std::vector<std::string>{"uo_3", "uo_1", "uo_4", "uo_2"}))
+        << "Tab from 事故经过 did not go on to the four time pickers";
+    vt::test::closeDiscarding(report.get());
 }
 
 // 服务总台, at every screen: once a plate loads, by Enter on the one plate holding the typed part and by

@@ -1105,8 +1105,8 @@ column(band=detail id=4 name=edit tabsequence=40 x="1320" y="8" width="400" heig
     }
 };
 
-// Tab on the last field of the last row stays there, and takes what was picked or typed into it as a
-// click elsewhere would: the drop-down lists as the edit.
+// Tab on the last field of the last row of a form with no other stop stays there, and takes what was
+// picked or typed into it as a click elsewhere would: the drop-down lists as the edit.
 TEST_F(WindowFixture, TabOnTheLastFieldTakesThePickOrTheTyping) {
     registerClass<w_last_field_form>("w_last_field_form");
     for (const char* style : {"ddlb", "dddw", "edit"}) {
@@ -1130,6 +1130,72 @@ TEST_F(WindowFixture, TabOnTheLastFieldTakesThePickOrTheTyping) {
         Close(w);
         drain();
     }
+}
+
+// A form between two edits, its middle field under a picker set over it, and an edit after them that a
+// second form's editor once stood in the chain before.
+class w_tab_through : public Window {
+  public:
+    SingleLineEdit* sle_a;
+    DatePicker* dp_over;
+    DataWindow* dw_1;
+    DataWindow* dw_2;
+    SingleLineEdit* sle_b;
+    w_tab_through() {
+        setClassName("w_tab_through");
+        sle_a = add<SingleLineEdit>("sle_a", {0, 0, 400, 88});
+        sle_a->setTabOrder(10);
+        dp_over = add<DatePicker>("dp_over", {440, 120, 400, 72});  // over 中 of dw_1
+        dp_over->setTabOrder(30);
+        dw_1 = add<DataWindow>("dw_1", {0, 100, 1400, 200});
+        dw_1->create(R"(release 6; datawindow(units=0 processing=0) detail(height=100)
+table(column=(type=char(10) name=qian dbname="qian") column=(type=char(10) name=zhong dbname="zhong")
+ column=(type=char(10) name=hou dbname="hou"))
+column(band=detail id=1 name=qian tabsequence=10 x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=zhong tabsequence=20 x="440" y="8" width="400" height="64")
+column(band=detail id=3 name=hou tabsequence=30 x="880" y="8" width="400" height="64"))");
+        dw_1->insertRow(0);
+        dw_1->setTabOrder(20);
+        dw_2 = add<DataWindow>("dw_2", {0, 400, 1400, 200});
+        dw_2->create(R"(release 6; datawindow(units=0 processing=0) detail(height=100)
+table(column=(type=char(10) name=ka dbname="ka"))
+column(band=detail id=1 name=ka tabsequence=10 x="0" y="8" width="400" height="64"))");
+        dw_2->insertRow(0);
+        dw_2->setTabOrder(0);  // looked at only
+        sle_b = add<SingleLineEdit>("sle_b", {0, 700, 400, 88});
+        sle_b->setTabOrder(40);
+    }
+};
+
+// Tab runs through a form's fields and on past its last one to the window's next control, Shift+Tab back
+// before its first; a field another control lies over is no stop; a form out of the chain is none, its
+// editor neither; from the last stop Tab goes round to the first.
+TEST_F(WindowFixture, TabGoesOnPastAFormsLastFieldAndPassesOverWhatNoneSees) {
+    registerClass<w_tab_through>("w_tab_through");
+    auto* w = Open("w_tab_through").as<w_tab_through>();
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    focusCell(w->dw_2, 1, "ka");  // its editor shown, then the keyboard elsewhere
+    reach(w->sle_a);
+    const auto at = [&] {
+        const Control* c = w->focusedControl();
+        const std::string name = c ? c->name() : std::string("nothing");
+        return c == w->dw_1 ? name + "." + w->dw_1->getColumnName() : name;
+    };
+    std::vector<std::string> stops;
+    for (int i = 0; i < 5; ++i) {
+        pressTab();
+        stops.push_back(at());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"dw_1.qian", "dw_1.hou", "dp_over", "sle_b", "sle_a"}));
+    stops.clear();
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        stops.push_back(at());
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"sle_b", "dp_over", "dw_1.hou", "dw_1.qian", "sle_a"}));
+    Close(w);
+    drain();
 }
 
 // Enter reaches the data window's Enter event once, from a drop-down list as from an edit, also when the

@@ -3,12 +3,16 @@
 // 粤T1 is held by two plates, so the finder opens, preset to what was typed, as it does for a part several
 // share; a part one plate holds loads that vehicle. A box that takes the whole plate loads 粤T1 at once and
 // finds no part. The monthly dues plan window's plate box takes either: a whole plate loads, a part shared
-// opens the finder.
+// opens the finder. Tab and Shift+Tab out of a box that loaded a vehicle type nothing into it: the vehicle
+// stays loaded.
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "clerk_keys.h"
 #include "host_globals.h"
@@ -89,64 +93,96 @@ class PlateLookup : public WholeProgramTest {
         watch.stop();
         return finders;
     }
+
+    // Opens each box's window as the frame does and runs `act` on it with its plate box, then closes it.
+    template <class Boxes>
+    void inEachWindow(const Boxes& boxes,
+                      const std::function<void(const PlateBox&, vt::Window&, vt::SingleLineEdit*)>& act) {
+        for (const PlateBox& p : boxes) {
+            SCOPED_TRACE(p.window);
+            bool ran = false;
+            vt::test::whenOpen<vt::Window>(p.window, [&](vt::Window& w) {
+                ran = true;
+                vt::test::activate(w);
+                auto* box = w.control<vt::SingleLineEdit>("sle_chehao");
+                ASSERT_NE(box, nullptr);
+                act(p, w, box);
+                EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
+                vt::test::closeDiscarding(&w);
+            });
+            vt::Open(p.window);
+            vt::test::drain();
+            EXPECT_TRUE(ran) << p.window << " did not open";
+            vt::closeAllWindows();
+            vt::test::drain();
+            dialogs_->clear();
+        }
+    }
 };
 
 TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
-    for (const PlateBox& p : kPlateBoxes) {
-        SCOPED_TRACE(p.window);
-        bool ran = false;
-        vt::test::whenOpen<vt::Window>(p.window, [&](vt::Window& w) {
-            ran = true;
-            vt::test::activate(w);
-            auto* box = w.control<vt::SingleLineEdit>("sle_chehao");
-            ASSERT_NE(box, nullptr);
-            std::string preset;
-            // The whole plate 粤T1, which 粤T10 contains too.
-            if (p.takes == Takes::Part) {
-                EXPECT_EQ(typePlate(box, "粤T1", &preset), 1) << "two plates hold 粤T1: no finder opened";
-                EXPECT_EQ(preset, "粤T1");
-                EXPECT_FALSE(vt::test::gridShows(w, "粤T1") || vt::test::gridShows(w, "粤T10"))
-                    << "a finder closed unpicked loaded one";
-            } else {
-                for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
-                EXPECT_EQ(typePlate(box, "粤T1", nullptr), 0) << "the whole plate opened the finder";
-                EXPECT_TRUE(vt::test::gridShows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
-            }
-            // A part that one plate holds.
-            const size_t before = dialogs_->shown().size();
-            if (p.takes == Takes::Whole) {
-                dialogs_->answerMessageBox(1);
-            } else {
-                for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
-            }
-            EXPECT_EQ(typePlate(box, "T10", nullptr), 0);
-            if (p.takes == Takes::Whole) {
-                ASSERT_GT(dialogs_->shown().size(), before);
-                EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound)
-                    << "a part found by a box of whole plates";
-            } else {
-                EXPECT_TRUE(vt::test::gridShows(w, "粤T10"))
-                    << "the one plate holding the part is not loaded";
-            }
-            // A part that both plates hold.
-            if (p.takes == Takes::Whole) {
-                dialogs_->answerMessageBox(1);
-                EXPECT_EQ(typePlate(box, "粤T", nullptr), 0);
-                EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound);
-            } else {
-                EXPECT_EQ(typePlate(box, "粤T", &preset), 1) << "a part of two plates opened no finder";
-                EXPECT_EQ(preset, "粤T");
-            }
-            EXPECT_EQ(dialogs_->pendingAnswers(), 0u);
-            vt::test::closeDiscarding(&w);
-        });
-        vt::Open(p.window);
-        vt::test::drain();
-        EXPECT_TRUE(ran) << p.window << " did not open";
-        vt::closeAllWindows();
-        vt::test::drain();
-        dialogs_->clear();
-    }
+    inEachWindow(kPlateBoxes, [&](const PlateBox& p, vt::Window& w, vt::SingleLineEdit* box) {
+        std::string preset;
+        // The whole plate 粤T1, which 粤T10 contains too.
+        if (p.takes == Takes::Part) {
+            EXPECT_EQ(typePlate(box, "粤T1", &preset), 1) << "two plates hold 粤T1: no finder opened";
+            EXPECT_EQ(preset, "粤T1");
+            EXPECT_FALSE(vt::test::gridShows(w, "粤T1") || vt::test::gridShows(w, "粤T10"))
+                << "a finder closed unpicked loaded one";
+        } else {
+            for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+            EXPECT_EQ(typePlate(box, "粤T1", nullptr), 0) << "the whole plate opened the finder";
+            EXPECT_TRUE(vt::test::gridShows(w, "粤T1")) << "the vehicle of the whole plate is not loaded";
+        }
+        // A part that one plate holds.
+        const size_t before = dialogs_->shown().size();
+        if (p.takes == Takes::Whole) {
+            dialogs_->answerMessageBox(1);
+        } else {
+            for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+        }
+        EXPECT_EQ(typePlate(box, "T10", nullptr), 0);
+        if (p.takes == Takes::Whole) {
+            ASSERT_GT(dialogs_->shown().size(), before);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound)
+                << "a part found by a box of whole plates";
+        } else {
+            EXPECT_TRUE(vt::test::gridShows(w, "粤T10")) << "the one plate holding the part is not loaded";
+        }
+        // A part that both plates hold.
+        if (p.takes == Takes::Whole) {
+            dialogs_->answerMessageBox(1);
+            EXPECT_EQ(typePlate(box, "粤T", nullptr), 0);
+            EXPECT_EQ(vt::test::lastShown(*dialogs_).text, p.notFound);
+        } else {
+            EXPECT_EQ(typePlate(box, "粤T", &preset), 1) << "a part of two plates opened no finder";
+            EXPECT_EQ(preset, "粤T");
+        }
+    });
+}
+
+// Tab and Shift+Tab out of the plate box of a loaded vehicle leave it loaded: the box's "every key
+// blanks" passes over the keys that only leave the box. Every window of the table above, and the
+// collection vouchers, whose plate box is their own.
+TEST_F(PlateLookup, TabOutOfABoxThatLoadedAVehicleLeavesItLoaded) {
+    std::vector<PlateBox> boxes(std::begin(kPlateBoxes), std::end(kPlateBoxes));
+    boxes.push_back({"w_shoukuan_add", Takes::Whole});
+    boxes.push_back({"w_shoukuan_add67", Takes::Whole});
+    inEachWindow(boxes, [&](const PlateBox& p, vt::Window& w, vt::SingleLineEdit* box) {
+        // One vehicle: the part one plate holds, or the whole plate.
+        const std::string plate = p.takes == Takes::Whole ? "粤T1" : "粤T10";
+        for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+        EXPECT_EQ(typePlate(box, p.takes == Takes::Whole ? "粤T1" : "T10", nullptr), 0);
+        ASSERT_TRUE(vt::test::gridShows(w, plate)) << "the vehicle is not loaded";
+        for (bool back : {false, true}) {
+            vt::test::reach(box);
+            vt::test::press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_NE(w.focusedControl(), box)
+                << (back ? "Shift+Tab" : "Tab") << " left the keyboard in the box";
+            EXPECT_TRUE(vt::test::gridShows(w, plate))
+                << (back ? "Shift+Tab" : "Tab") << " blanked the vehicle";
+        }
+    });
 }
 
 }  // namespace

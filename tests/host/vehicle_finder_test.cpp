@@ -1,11 +1,12 @@
 // Every vehicle finder of the program in one table, on both back-ends: each lists what its own list
 // offers (the register's vehicles not laid up and of a status, the live ones, or all), opens with the
-// keyboard in the list on its own search of what it was opened preset to (the plate its form holds, or
-// the text its opener hands over), the text in its box; the row the clerk sees lit is the current row, the
-// one Enter takes, from the opening on, after a search, a move and a sort by a heading; an opening preset
-// reads only the vehicles its search finds; Esc is 取消 and takes nothing. Every lookup that opens a finder
-// opens it only on vehicles the finder lists: a text held only by vehicles the finder leaves out is answered
-// as no match, and Enter in the finder loads the lit vehicle.
+// keyboard in the list, on the whole list with its box empty whatever plate its form holds, or, where it
+// is preset (the text its opener hands over, the plate the fee bill holds), on its own search of that
+// text, the text in its box, reading only the vehicles its search finds; Tab runs round the box, 检索, the
+// list, 确定 and 取消, and Shift+Tab back; the row the clerk sees lit is the current row, the one Enter
+// takes, from the opening on, after a search, a move and a sort by a heading; Esc is 取消 and takes nothing.
+// Every lookup that opens a finder opens it only on vehicles the finder lists: a text held only by vehicles
+// the finder leaves out is answered as no match, and Enter in the finder loads the lit vehicle.
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,11 +44,13 @@ const Offered kEvery{{"粤A5", "粤T12", "粤T10", "粤T1", "粤T8888", "粤K888
 struct Finder {
     const char* cls;
     const Offered* offers;
-    // The window the finder hands the vehicle to, its grid and the grid's plate column: the plate there is
-    // the finder's preset. None for a finder that answers through popwindowreturn, preset there.
+    // The window the finder hands the vehicle to, its grid and the grid's plate column. None for a finder
+    // that answers through popwindowreturn, preset there.
     const char* opener = nullptr;
     const char* grid = nullptr;
     const char* plateColumn = nullptr;
+    // Whether the plate the opener's grid holds is the finder's preset.
+    bool formPlatePresets = false;
 };
 
 const Finder kFinders[] = {
@@ -56,7 +59,7 @@ const Finder kFinders[] = {
     {"w_car_find_vazarad_erbao", &kNotLaidUp},
     {"w_car_find_vazarad_baoan", &kNotLaidUp, "w_vazarad_shigu_baoan_add_new", "dw_1", "chehao"},
     {"w_find_cp", &kNotLaidUp, "w_feiyong_dengji", "dw_1", "车牌号"},
-    {"w_car_find_caiwu_new", &kNotLaidUp, "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号"},
+    {"w_car_find_caiwu_new", &kNotLaidUp, "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号", true},
     {"w_find_cp_accecs", &kLive, "w_shigu_dengji", "dw_1", "车辆牌号"},
     {"w_find_cp_accecs_lipei", &kEvery, "w_shigu_dengjilipei", "dw_1", "车牌号"},
     {"w_find_cp_anjie_dengji", &kLive, "w_car_anjie_guanli_dengji", "dw_1", "车牌号"},
@@ -126,9 +129,9 @@ class VehicleFinders : public WholeProgramTest {
         return plate;
     }
 
-    // Opens the finder as its opener does, preset to `preset` (the plate the opener's record holds, or
-    // the plate text handed over through popwindowreturn), runs `act` on it and answers the plate it
-    // handed over ("" for none).
+    // Opens the finder as its opener does, over `preset` (the plate the opener's record holds, or the
+    // plate text handed over through popwindowreturn), runs `act` on it and answers the plate it handed
+    // over ("" for none).
     std::string withFinder(const Finder& f, const std::string& preset,
                            const std::function<void(w_vehicle_finder&)>& act) {
         std::string taken;
@@ -176,9 +179,13 @@ class VehicleFinders : public WholeProgramTest {
 
 TEST_F(VehicleFinders, EachOpensOnItsSearchOfItsPresetWithTheKeyboardInTheList) {
     for (const Finder& f : kFinders) {
-        for (const std::string preset : {"", "t1"}) {
-            SCOPED_TRACE(std::string(f.cls) + (preset.empty() ? ", opened on no text" : ", preset to t1"));
-            const std::string taken = withFinder(f, preset, [&](w_vehicle_finder& finder) {
+        for (const std::string held : {"", "t1", "粤B12399"}) {
+            SCOPED_TRACE(std::string(f.cls) + (held.empty() ? ", opened on no text" : ", over " + held));
+            // The opener's text where it presets the finder; a plate the form holds where it does not.
+            const bool presets = !held.empty() && (!f.opener || f.formPlatePresets);
+            const std::string preset = presets ? held : "";
+            if (held == "粤B12399" && presets) continue;  // a text the list lacks empties a preset finder
+            const std::string taken = withFinder(f, held, [&](w_vehicle_finder& finder) {
                 vt::DataWindow* dw = finder.dw_1;
                 EXPECT_EQ(plates(dw), preset.empty() ? f.offers->whole : f.offers->t1);
                 if (!preset.empty()) {
@@ -197,6 +204,41 @@ TEST_F(VehicleFinders, EachOpensOnItsSearchOfItsPresetWithTheKeyboardInTheList) 
             EXPECT_EQ(taken, preset.empty() ? f.offers->whole[0] : f.offers->t1[0])
                 << "Enter at the opening took another vehicle than the lit one";
         }
+    }
+}
+
+// Tab from the list runs 确定, 取消, the search box, 检索 and back to the list; Shift+Tab the other way
+// round. A text typed into the box reached by Tab searches on Enter.
+TEST_F(VehicleFinders, TabRunsRoundTheSearchBoxTheButtonsAndTheList) {
+    for (const Finder& f : kFinders) {
+        SCOPED_TRACE(f.cls);
+        withFinder(f, "", [&](w_vehicle_finder& finder) {
+            const std::vector<vt::Control*> round{finder.cb_2, finder.cb_3, finder.sle_1, finder.cb_1,
+                                                  finder.dw_1};
+            const auto name = [&] {
+                const vt::Control* c = finder.focusedControl();
+                return c ? c->name() : std::string("nothing");
+            };
+            ASSERT_EQ(finder.focusedControl(), finder.dw_1);
+            for (vt::Control* next : round) {
+                pressTab();
+                EXPECT_EQ(finder.focusedControl(), next)
+                    << "Tab went to " << name() << ", not " << next->name();
+            }
+            for (auto it = round.rbegin() + 1; it != round.rend(); ++it) {
+                press(Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_EQ(finder.focusedControl(), *it)
+                    << "Shift+Tab went to " << name() << ", not " << (*it)->name();
+            }
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(finder.focusedControl(), finder.dw_1) << "Shift+Tab from 确定 went to " << name();
+            // Into the box by Tab, a text and Enter: its search.
+            for (int i = 0; i < 3; ++i) pressTab();
+            ASSERT_EQ(finder.focusedControl(), finder.sle_1) << name();
+            typeText("T1");
+            pressEnter();
+            EXPECT_EQ(plates(finder.dw_1), f.offers->t1);
+        });
     }
 }
 

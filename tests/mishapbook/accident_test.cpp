@@ -231,14 +231,14 @@ TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {
         EXPECT_EQ(w->dw_1->getItem(1, column).toString(), value) << column;
     EXPECT_EQ(w->dw_1->getItem(1, "事故地点").toString(), "城东");
 
-    // A vehicle with empty fields clears them. Opened again, the picker searches the plate the form holds
-    // now; the clerk searches for the other.
+    // A vehicle with empty fields clears them. Opened again, the picker lists every vehicle, its box empty,
+    // whatever plate the form holds now; the clerk searches for the other.
     vt::test::clickButton(w->pb_1);
     vt::test::drain();
     picker = vt::openInstance<w_find_cp_accecs>("w_find_cp_accecs");
     ASSERT_TRUE(picker);
-    EXPECT_EQ(picker->sle_1->text(), "湘A00001");
-    ASSERT_EQ(picker->dw_1->rowCount(), 1);
+    EXPECT_EQ(picker->sle_1->text(), "");
+    ASSERT_EQ(picker->dw_1->rowCount(), 2);
     vt::test::activate(*picker);
     vt::test::typeOverAndEnter(picker->sle_1, "湘B00002");
     ASSERT_EQ(picker->dw_1->rowCount(), 1);

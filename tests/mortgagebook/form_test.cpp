@@ -387,11 +387,12 @@ TEST_F(MortgageForm, TheFinderCopiesTheVehicleIntoTheFormThatOpenedIt) {
     EXPECT_EQ(w->dw_1->getItem(1, "备注").toString(), "保留");
     EXPECT_EQ(w->dw_1->getItem(1, "编号").toString(), "00001");
 
-    // The nine columns of a full vehicle, searched for over the plate the form holds.
+    // The nine columns of a full vehicle, searched for in the whole list the finder opens on, whatever
+    // plate the form holds.
     vt::test::clickButton(w->pb_1);
     f = vt::openInstance<w_find_cp_anjie_dengji>("w_find_cp_anjie_dengji");
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->sle_1->text(), "湘B00002");
+    EXPECT_EQ(f->sle_1->text(), "");
     vt::test::activate(*f);
     vt::test::typeOverAndEnter(f->sle_1, "湘A00001");
     ASSERT_EQ(f->dw_1->rowCount(), 1);
