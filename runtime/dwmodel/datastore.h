@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -368,6 +369,9 @@ class DataStore : public ExpressionContext {
     bool runStatement(SqlKind kind, const std::string& sql, const Params& params, Buffer buffer, long row,
                       bool expectRow, bool* skipped, const std::string& identity = {});
     void reportFailure(long code, const std::string& text, const std::string& sql, Buffer buffer, long row);
+    // The dberror event of a failure (and the message when it gives no answer), told when called.
+    std::function<void()> failureReport(long code, const std::string& text, const std::string& sql,
+                                        Buffer buffer, long row) const;
     void fail(std::string text) const { lastError_ = std::move(text); }
     friend struct FullState;
 

@@ -220,10 +220,19 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
             store_->clearRows();
         reader_->failed = true;
         lastError_ = tx_->SQLErrText;
-        long handled =
-            events_ ? events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0)
-                    : 0;
-        if (events_ && handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
+        if (!events_) return -1;
+        // A read refused inside a unit of work that holds writes or locks (a series locked for the number
+        // it is about to read) is told once the unit has let go, as a failed update is: the error window
+        // or box its dberror script opens waits for the clerk, and no other desk may wait on this one
+        // meanwhile. Otherwise at once.
+        if (tx_->holdsWritesOrLocks()) {
+            tx_->afterUnitOfWork(
+                failureReport(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0));
+            return -1;
+        }
+        const long handled =
+            events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0);
+        if (handled != 1) events_->dbErrorMessage(tx_->SQLErrText);
         return -1;
     }
     // The criteria are read after retrievestart, which may have changed them.

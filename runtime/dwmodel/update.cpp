@@ -96,13 +96,9 @@ bool DataStore::runStatement(SqlKind kind, const std::string& sql, const Params&
     return false;
 }
 
-// The dberror event of a failed statement, or the message of the failure.
-void DataStore::reportFailure(long code, const std::string& text, const std::string& sql, Buffer buffer,
-                              long row) {
-    lastError_ = text;
-    if (!events_) return;
-    auto report = [events = events_, alive = std::weak_ptr<Store>(store_), tx = tx_, code, text, sql, buffer,
-                   row] {
+std::function<void()> DataStore::failureReport(long code, const std::string& text, const std::string& sql,
+                                               Buffer buffer, long row) const {
+    return [events = events_, alive = std::weak_ptr<Store>(store_), tx = tx_, code, text, sql, buffer, row] {
         if (alive.expired()) return;  // the data window went before its unit of work ended
         // The event reads the failure from the transaction object as the failed statement left it; what
         // the transaction object held before comes back after it.
@@ -113,9 +109,18 @@ void DataStore::reportFailure(long code, const std::string& text, const std::str
         tx->SQLNRows = 0;
         if (events->dbError(code, text, sql, buffer, row) != 1) events->dbErrorMessage(text);
     };
+}
+
+// The dberror event of a failed statement, or the message of the failure.
+void DataStore::reportFailure(long code, const std::string& text, const std::string& sql, Buffer buffer,
+                              long row) {
+    lastError_ = text;
+    if (!events_) return;
+    std::function<void()> report = failureReport(code, text, sql, buffer, row);
     // An action that may still answer the failure itself (a number taken meanwhile) holds the report.
     // Otherwise it is told once the unit of work has let go of what it wrote and locked: right after the
-    // caller's ROLLBACK, so that no other desk waits on this one while the clerk reads it.
+    // caller's ROLLBACK, so that no other desk waits on this one while the clerk reads it (the error
+    // window a dberror script opens included).
     if (tx_->reportsHeld())
         tx_->holdReport(std::move(report));
     else

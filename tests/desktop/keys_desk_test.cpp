@@ -312,6 +312,102 @@ INSTANTIATE_TEST_SUITE_P(
                       Background{"m_guakao_dengji_search", "w_guakao_dengji_search", "A1"}),
     [](const auto& info) { return std::string(info.param.cls); });
 
+// A click on a vehicle finder's blank top frame (around its search options) leaves the keyboard in its
+// list: Down moves the lit row, Tab goes on to 确定 and Shift+Tab back, Enter picks and closes. Every
+// finder of the two titles (查询车牌号, 查询产品), modal or not.
+class AClickOnAFindersFrame : public KeysOnTheDesk, public ::testing::WithParamInterface<const char*> {};
+
+// A point of the face above `below` (in the face's top frame) where no control lies, in global pixels;
+// (-1, -1) when there is none.
+QPoint blankPointAbove(const vt::Window* w, const QWidget* below) {
+    QWidget* face = w->area();
+    const int bottom = below->mapTo(face, QPoint(0, 0)).y();
+    for (int y = 4; y < bottom; y += 4)
+        for (int x = face->width() - 6; x > 4; x -= 6) {
+            const QPoint at = face->mapToGlobal(QPoint(x, y));
+            if (QApplication::widgetAt(at) == face) return at;
+        }
+    return {-1, -1};
+}
+
+TEST_P(AClickOnAFindersFrame, LeavesTheKeyboardInItsList) {
+    for (const char* plate : {"湘A10001", "湘A10002", "湘A10003"})
+        ASSERT_EQ(db().execute("insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) "
+                               "values (:n, :p, '张三', '正常')",
+                               {vt::Value(std::string("K") + (plate + 7)), vt::Value(plate)}),
+                  0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    vt::setDialogService(std::make_unique<vt::QtDialogService>());
+    Boxes boxes;
+    const char* cls = GetParam();
+    bool looked = false, closedByEnter = false;
+    std::string why;
+    auto look = [&](vt::Window* w) {
+        looked = true;
+        vt::Ref<vt::Window> alive(w);
+        auto* list = w->control<vt::DataWindow>("dw_1");
+        auto* ok = w->control<vt::Control>("cb_2");
+        if (!list || !ok) {
+            why = "no list or no 确定";
+            return;
+        }
+        if (!desk::waitUntil([&] { return shownActive(w) && w->focusedControl() == list; }, 10000)) {
+            why = "it never had the keyboard in its list";
+            return;
+        }
+        desk::settle(200);
+        const QPoint blank = blankPointAbove(w, list->widget());
+        if (blank.x() < 0) {
+            why = "its top frame shows no point without a control";
+            return;
+        }
+        const long first = list->getRow();
+        desk::click(blank);
+        desk::key(XK_Down);
+        if (w->focusedControl() != list || list->getRow() != first + 1) {
+            why = "Down after the click: row " + std::to_string(list->getRow()) + " of the list";
+            return;
+        }
+        desk::click(blank);
+        desk::key(XK_Tab);
+        if (w->focusedControl() != ok) {
+            why = "Tab after the click did not go on to 确定";
+            return;
+        }
+        desk::key(XK_Tab, {XK_Shift_L});
+        desk::click(blank);
+        desk::key(XK_Return);
+        closedByEnter = desk::waitUntil([&] { return !alive || !alive->isOpen(); }, 5000);
+        if (!closedByEnter) why = "Enter after the click did not pick";
+    };
+    QTimer::singleShot(0, [&] {
+        desk::waitUntil([&] { return vt::openInstance(cls) != nullptr; }, 10000);
+        if (vt::Window* w = vt::openInstance(cls)) {
+            vt::Ref<vt::Window> alive(w);
+            look(w);
+            if (alive && alive->isOpen() && QApplication::activeModalWidget() == w->widget())
+                vt::test::closeDiscarding(w);
+        }
+    });
+    vt::Open(cls);
+    desk::settle(100);
+    if (!looked)
+        if (vt::Window* w = vt::openInstance(cls)) look(w);
+    EXPECT_TRUE(looked) << cls << " did not open";
+    EXPECT_EQ(why, "");
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(boxes.seen.empty()) << joined(boxes.seen);
+    closeAllButTheFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, AClickOnAFindersFrame,
+                         ::testing::Values("w_car_find_caiwu_new", "w_car_find_feiyong_new",
+                                           "w_car_find_vazarad", "w_car_find_vazarad_baoan", "w_find_cp",
+                                           "w_find_cheliang", "w_find_baoting", "w_find_chezhu",
+                                           "w_find_guakao"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // The log-in: a click on its blank lower part, then the password and Enter, logs in.
 TEST_F(KeysOnTheDesk, TheLogInTakesThePasswordTypedAfterAClickOnItsFace) {
     Boxes boxes;

@@ -27,8 +27,10 @@
 #include "platform/platform.h"
 #include "print/print.h"
 #include "register_ERROR.h"
+#include "register_groundwork.h"
 #include "testkit.h"
 #include "text/text.h"
+#include "u_dw.h"
 #include "uf_error.h"
 #include "w_error_trap.h"
 #include "window/graphics.h"
@@ -265,6 +267,130 @@ TEST_F(ErrorReport, AScriptStoppedHoldingASeriesLockLetsGoBeforeTheWindowShows) 
     other.disconnect();
     vt::setLockWaitLimit(std::chrono::seconds(10));
 }
+
+// A save's list whose database error reaches the clerk through an error window: dw_trap's dberror calls
+// uf_error (as the rights window's list does), dw_svr is the lists' own control, whose dberror opens the
+// data-window service's report (uf_db_error, w_system_error).
+class w_locked_save : public vt::Window {
+  public:
+    vt::DataWindow* dw_trap;
+    u_dw* dw_svr;
+    w_locked_save() {
+        setClassName("w_locked_save");
+        setWindowType(vt::WindowType::Main);
+        resize(2000, 800);
+        const char* syntax = R"dw(release 6; datawindow(units=0 processing=1)
+header(height=0) detail(height=72) summary(height=0) footer(height=0)
+table(column=(type=char(10) update=yes updatewhereclause=yes key=yes name=code dbname="code")
+ retrieve="select code from t_saved" update="t_saved" updatewhere=0 updatekeyinplace=yes)
+column(band=detail id=1 name=code tabsequence=10 x="10" y="4" width="400" height="64")
+)dw";
+        dw_trap = add<vt::DataWindow>("dw_trap", {0, 0, 1900, 300});
+        dw_trap->create(syntax);
+        dw_trap->on("dberror", [](vt::Args&) { uf_error("数据窗口错误"); });
+        dw_svr = add<u_dw>("dw_svr", {0, 400, 1900, 300});
+        dw_svr->create(syntax);
+    }
+};
+
+// The error window a data window's database error opens waits for the clerk only once this desk's unit
+// of work has let go, at two desks in both orders: this desk locked a series and then its list's read is
+// refused (the other desk then takes the series at once), or the other desk holds the row this desk's save
+// writes, the save is refused after the wait (the other desk then goes on at once, and this desk's save
+// goes through once it has).
+struct LockedSave {
+    const char* name;
+    const char* window;  // the error window the list's dberror opens
+    bool trap;           // dw_trap, else dw_svr
+    bool thisDeskFirst;
+};
+void PrintTo(const LockedSave& c, std::ostream* os) {
+    *os << c.name;
+}
+class ErrorWindowOfALockedSave : public ErrorReport, public ::testing::WithParamInterface<LockedSave> {};
+
+TEST_P(ErrorWindowOfALockedSave, ShowsOnceThisDeskLetGo) {
+    const LockedSave& c = GetParam();
+    register_groundwork();
+    vt::registerClass<w_locked_save>("w_locked_save");
+    vt::setLockWaitLimit(std::chrono::milliseconds(500));
+    vt::Transaction other;
+    ASSERT_EQ(connectOther(other), 0) << other.SQLErrText;
+    if (!c.thisDeskFirst) {
+        ASSERT_EQ(db().execute("create table t_saved (code char(10) not null primary key)"), 0);
+        ASSERT_EQ(db().execute("insert into t_saved (code) values ('A')"), 0);
+        ASSERT_EQ(db().commit(), 0);
+    }
+    auto* w = vt::Open("w_locked_save").as<w_locked_save>();
+    ASSERT_NE(w, nullptr);
+    vt::DataWindow* list = c.trap ? w->dw_trap : static_cast<vt::DataWindow*>(w->dw_svr);
+    list->setTransObject(db());
+    int shown = 0;
+    bool held = true;
+    long otherWent = -1;
+    std::string otherText;
+    // Looked at from the loop of a modal window, and after each step for one that is not.
+    const auto lookAtTheReport = [&] {
+        vt::Window* report = vt::openInstance(c.window);
+        if (!report) return;
+        ++shown;
+        held = db().holdsWritesOrLocks();
+        if (c.thisDeskFirst) {
+            otherWent = other.lockSeries("vouchers");
+            otherText = other.SQLErrText;
+            other.rollback();
+        } else {
+            EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
+            otherWent = other.execute("update t_saved set code = code where code = 'A'");
+            otherText = other.SQLErrText;
+            other.rollback();
+        }
+        vt::Close(report);
+    };
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, lookAtTheReport);
+    look.start(20);
+    // A data window's default for a dberror script that answers nothing: the engine's box, once.
+    if (c.trap) dialogs_->answerMessageBox(1);
+    if (c.thisDeskFirst) {
+        ASSERT_EQ(db().lockSeries("vouchers"), 0) << db().SQLErrText;
+        EXPECT_EQ(list->retrieve(), -1) << "the read of a missing table";
+    } else {
+        ASSERT_EQ(other.execute("update t_saved set code = code where code = 'A'"), 0) << other.SQLErrText;
+        ASSERT_EQ(list->retrieve(), 1) << db().SQLErrText;
+        list->setItem(1, "code", "B");
+        EXPECT_EQ(list->update(), -1) << "the row the other desk holds";
+    }
+    lookAtTheReport();
+    // This desk's refused write holds nothing: its report may show at once.
+    if (c.thisDeskFirst) {
+        EXPECT_EQ(shown, 0) << "the error window showed before this desk let go";
+    }
+    db().rollback();  // the save's way out of a refusal
+    lookAtTheReport();
+    look.stop();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(held) << "the error window showed while this desk held its lock or write";
+    EXPECT_EQ(otherWent, 0) << "the other desk waited on this one: " << otherText;
+    if (!c.thisDeskFirst) {
+        EXPECT_EQ(list->update(), 1) << db().SQLErrText;
+        EXPECT_EQ(db().commit(), 0) << db().SQLErrText;
+        std::string code;
+        ASSERT_EQ(db().selectInto("select code from t_saved", {}, {&code}), 0);
+        EXPECT_EQ(code, "B");
+    }
+    vt::Close(w);
+    other.disconnect();
+    vt::setLockWaitLimit(std::chrono::seconds(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoDesks, ErrorWindowOfALockedSave,
+    ::testing::Values(LockedSave{"UfErrorThisDeskFirst", "w_error_trap", true, true},
+                      LockedSave{"UfErrorTheOtherDeskFirst", "w_error_trap", true, false},
+                      LockedSave{"UfDbErrorThisDeskFirst", "w_system_error", false, true},
+                      LockedSave{"UfDbErrorTheOtherDeskFirst", "w_system_error", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorReport, FailedStatementReachesTheWindowAndEachReportAddsOneBlock) {
     ASSERT_EQ(db().execute("create table t_code (code char(10) not null primary key)"), 0) << db().SQLErrText;
