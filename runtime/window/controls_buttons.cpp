@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -293,12 +294,54 @@ class CaptionFit {
 // it, so the clerk sees which button Enter and Space will press. The style's own mark shows only after a
 // key moved the focus, and never for a button a script gave it. The rectangle stays clear of the
 // caption: in a low button it goes round the caption's ink, never through it.
+//
+// A caption that is a triangle alone (▲, ▼, ◄, ►: a step button's) is drawn as a triangle filling the
+// button's face: the glyph's size differs from one Chinese family to another (the monospaced face of
+// WenQuanYi Micro Hei has a half-width dot of it), the button's is the design's.
 class FocusShowingButton : public QPushButton {
   protected:
+    // The corners of the triangle `caption` stands for in `face`, pointing where it points; empty for
+    // any other caption.
+    static QPolygonF triangleOf(const QString& caption, const QRect& face) {
+        if (caption.size() != 1) return {};
+        const char16_t c = caption.at(0).unicode();
+        const bool upDown = c == u'\u25B2' || c == u'\u25BC';
+        if (!upDown && c != u'\u25C4' && c != u'\u25BA') return {};
+        // The base across the face as far as a triangle twice as wide as high takes it.
+        const QRectF r = QRectF(face).adjusted(1, 1, -1, -1);
+        const qreal along = upDown ? r.width() : r.height();
+        const qreal across = upDown ? r.height() : r.width();
+        const qreal base = std::max<qreal>(4, std::min(along, 2 * across));
+        const qreal height = std::ceil(base / 2);
+        const QPointF centre = r.center();
+        const qreal b = base / 2, h = height / 2;
+        switch (c) {
+            case u'\u25B2':
+                return QPolygonF({centre + QPointF(-b, h), centre + QPointF(b, h), centre + QPointF(0, -h)});
+            case u'\u25BC':
+                return QPolygonF({centre + QPointF(-b, -h), centre + QPointF(b, -h), centre + QPointF(0, h)});
+            case u'\u25C4':
+                return QPolygonF({centre + QPointF(h, -b), centre + QPointF(h, b), centre + QPointF(-h, 0)});
+            default:
+                return QPolygonF({centre + QPointF(-h, -b), centre + QPointF(-h, b), centre + QPointF(h, 0)});
+        }
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QStyleOptionButton option;
         initStyleOption(&option);
         const QRect labelRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (const QPolygonF triangle = triangleOf(option.text, labelRect); !triangle.isEmpty()) {
+            QStylePainter p(this);
+            p.drawControl(QStyle::CE_PushButtonBevel, option);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(option.palette.color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
+                                            QPalette::ButtonText));
+            p.drawPolygon(triangle);
+            if (hasFocus()) OwnerDrawnButton::drawFocusRect(p, rect().adjusted(2, 2, -2, -2));
+            return;
+        }
         const CaptionFit::Fit& fit = fit_.fit(this, option, QStyle::CE_PushButtonLabel, labelRect, labelRect);
         if (!fit.moved) {
             QPushButton::paintEvent(event);

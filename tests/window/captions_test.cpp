@@ -84,32 +84,63 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"schedule gb_1", {30, 260, 4700, 720}, "宋体", 10, {60, 320, 4640, 640}},
                     TitleCase{"owner loan gb_1", {20, 310, 4700, 540}, "", 0, {40, 370, 4660, 460}}));
 
-// The period step buttons (73 x 52 units, in 宋体) of 收款凭证录入 (5 points) and of the dues desk (9 points)
-// show their arrow on their face at its design size: as in a button large enough for any caption.
-TEST_F(EventFixture, StepButtonsShowTheirArrowAtItsDesignSize) {
-    SCOPED_TRACE("faces: " + testFace().name.toStdString());
-    for (int points : {5, 9})
-        for (const char* arrow : {"▲", "▼"}) {
-            SCOPED_TRACE(std::string(arrow) + " at " + std::to_string(points) + " points");
-            Window w;
-            w.resize(2000, 1200);
-            auto* small = w.add<CommandButton>("cb_1", {100, 100, 73, 52});
-            auto* large = w.add<CommandButton>("cb_2", {400, 100, 73 + 800, 52 + 800});
-            for (CommandButton* cb : {small, large}) {
-                cb->setText(arrow);
-                cb->setFont("宋体", -points);
-            }
-            w.widget()->show();
-            drain();
-            const QRect a = plainSpan(textDarkening(small->widget(), w.widget()));
-            const QRect b = plainSpan(textDarkening(large->widget(), w.widget()));
-            // A pixel of difference where the arrow stands at another fraction of a pixel.
-            EXPECT_GE(a.width(), b.width() - 1) << "the arrow shows " << a.width() << "x" << a.height()
-                                                << " of its " << b.width() << "x" << b.height() << " ink";
-            EXPECT_GE(a.height(), b.height() - 1) << "the arrow shows " << a.width() << "x" << a.height()
-                                                  << " of its " << b.width() << "x" << b.height() << " ink";
+struct ArrowCase {
+    const char* where;
+    const char* caption;
+    int points;  // the design's font, 宋体
+    bool pointsUp, pointsDown, pointsLeft, pointsRight;
+};
+
+class ArrowCaptions : public EventFixture, public testing::WithParamInterface<ArrowCase> {};
+
+// A step button's triangle reads as a triangle of its button's size in every family: its ink fills a good
+// part of the face, and narrows towards where it points.
+TEST_P(ArrowCaptions, ReadAsATriangleOfTheButtonsSize) {
+    const ArrowCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.where) + " " + c.caption + ", faces: " + testFace().name.toStdString());
+    Window w;
+    w.resize(800, 400);
+    auto* b = w.add<CommandButton>("cb_1", {40, 40, 73, 52});
+    b->setText(c.caption);
+    b->setFont("宋体", -c.points);
+    w.widget()->show();
+    drain();
+    QWidget* button = b->widget();
+    const QImage ink = textDarkening(button, w.widget());
+    const QRect span = plainSpan(ink);
+    ASSERT_FALSE(span.isEmpty()) << "no caption drawn";
+    const int side = std::min(button->width(), button->height());
+    // Along its base the triangle spans half the face or more, and it is half as high as wide.
+    const int base = c.pointsUp || c.pointsDown ? span.width() : span.height();
+    const int height = c.pointsUp || c.pointsDown ? span.height() : span.width();
+    EXPECT_GE(2 * base + 2, side) << "a caption of " << span.width() << "x" << span.height()
+                                  << " in a button of " << button->width() << "x" << button->height();
+    EXPECT_GE(2 * height + 2, base);
+    // Narrow where it points, wide at its base.
+    const auto inkAcross = [&](int at) {
+        int n = 0;
+        for (int i = 0; i < (c.pointsUp || c.pointsDown ? ink.width() : ink.height()); ++i) {
+            const QPoint pt = c.pointsUp || c.pointsDown ? QPoint(i, at) : QPoint(at, i);
+            if (qGray(ink.pixel(pt)) >= 64) ++n;
         }
+        return n;
+    };
+    const int first = c.pointsUp || c.pointsDown ? span.top() + 1 : span.left() + 1;
+    const int last = c.pointsUp || c.pointsDown ? span.bottom() - 1 : span.right() - 1;
+    const bool pointsToStart = c.pointsUp || c.pointsLeft;
+    EXPECT_LT(inkAcross(pointsToStart ? first : last), inkAcross(pointsToStart ? last : first));
 }
+
+// The period buttons of the voucher forms and of the dues desk, and the period search of the insurance
+// reminders: the design's button of 73 x 52 units, its caption in 宋体 of 5 or 9 points.
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ArrowCaptions,
+    testing::Values(ArrowCase{"w_shoukuan_add cb_9", "▲", 5, true, false, false, false},
+                    ArrowCase{"w_shoukuan_add cb_8", "▼", 5, false, true, false, false},
+                    ArrowCase{"w_dueroll_add_shoufei cb_7", "▲", 9, true, false, false, false},
+                    ArrowCase{"w_dueroll_add_shoufei cb_6", "▼", 9, false, true, false, false},
+                    ArrowCase{"a left step", "◄", 9, false, false, true, false},
+                    ArrowCase{"a right step", "►", 9, false, false, false, true}));
 
 }  // namespace
 }  // namespace vt::test
