@@ -615,9 +615,8 @@ void w_shoukuan_add::generate() {
     entry.operatorName = textOf(vt::globals().get("ls_czymc"));
     const voucher_generated run = voucher_generate(vt::sqlca(), dw_luru->model(), entry, dw_3->model(),
                                                    dw_fapiaomingxi->model(), dw_qiankuanmingxi->model());
-    // The rule writes the receipt row through the grid's model, which repaints nothing: brought into view
-    // it shows at once, lit as the current row, not only once the clerk touches the grid.
-    dw_fapiaomingxi->scrollToRow(1);
+    // The receipt row the rule made is the grid's current row, lit as such.
+    dw_fapiaomingxi->setRow(1);
     if (run.received) dw_luru->modify("t_shishou.text='" + receipt_amount(*run.received) + "'");
     if (run.fapiaohao) il_fapiaohao = *run.fapiaohao;
     if (run.owingReset) sle_qiankuan->setText("0");

@@ -677,6 +677,21 @@ void DataWindow::rowsChanged() {
     lightCurrentRow();
 }
 
+// The model's rows changed, maybe through model() alone, with no call of the control: one look is queued
+// for when the script is done, so that the rows show without waiting for a click or a key. A control not
+// on screen looks when it is painted or asked about its view.
+void DataWindow::rowsTouched() {
+    if (followPosted_ || !canvas_ || !canvas_->isVisible()) return;
+    followPosted_ = true;
+    QMetaObject::invokeMethod(
+        canvas_,
+        [this] {
+            followPosted_ = false;
+            syncRows();
+        },
+        Qt::QueuedConnection);
+}
+
 // Re-reads the layout when the rows or the definition changed since the last look; cheap otherwise.
 void DataWindow::syncRows() {
     const dw::Definition* def = &model_->definition();

@@ -7,6 +7,12 @@
 // grid lines, header clicks, columns resized by dragging a heading's right edge) and group bands. The
 // header and footer stay in place while the rows scroll vertically.
 //
+// The view follows the model. Rows a script writes through model() (inserted, set, copied, shared, read,
+// filtered, sorted or dropped there, or through another model sharing them) are laid out and drawn once
+// that script is done, as rows written through the control are at once: the scroll bars, the editor of
+// the current item and the layout watcher follow. The current row stays where the model has it (a row
+// past the end falls back silently); SetRow or ScrollToRow makes one current with its events.
+//
 // Current row and column. SetRow raises rowfocuschanging(currentrow, newrow) (1 refuses the move), then
 // rowfocuschanged(currentrow) and itemfocuschanged(row, dwo). The current column is a table column
 // number; SetColumn raises itemfocuschanged. Moving away from an edited item first runs AcceptText; a
@@ -304,6 +310,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     long dbError(long dbCode, std::string_view text, std::string_view sql, dw::Buffer buffer,
                  long row) override;
     void dbErrorMessage(std::string_view text) override;
+    void rowsTouched() override;
 
     enum class Accept { Done, RefusedStay, RefusedMove };
     Accept acceptPending();
@@ -379,6 +386,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     bool vScrollBar_ = true;
     bool hScrollBar_ = true;
     bool border_ = true;
+    bool followPosted_ = false;  // a look at the rows the model changed is queued
     uint64_t seenVersion_ = UINT64_MAX;
     uint64_t seenRevision_ = UINT64_MAX;
     const void* seenDefinition_ = nullptr;

@@ -57,6 +57,7 @@ DataStore::DataStore(std::string_view dataObject) : DataStore() {
 DataStore::~DataStore() {
     dropRead();
     detachShares();
+    holdStore(nullptr);  // rows shared, or enlisted with a unit of work, outlive their holder
 }
 
 int DataStore::setDataObject(std::string_view name) {
@@ -94,7 +95,7 @@ void DataStore::adoptDefinition(Definition def) {
     nested_.clear();
     def_ = std::make_unique<Definition>(std::move(def));
     def_->setEvaluateHook([this](std::string_view e, long long row) { return evaluate(e, long(row)); });
-    store_.reset();
+    holdStore(nullptr);
     refreshColumns();
 }
 
@@ -123,9 +124,15 @@ void DataStore::refreshColumns() {
 
 void DataStore::newStore() {
     reader_->filter.readUnder.reset();
-    store_ = std::make_shared<Store>();
+    holdStore(std::make_shared<Store>());
     for (const ColumnSpec& spec : specs_) store_->cols.push_back(makeColumn(spec));
     store_->touch();
+}
+
+void DataStore::holdStore(std::shared_ptr<Store> store) {
+    if (store_) std::erase(store_->holders, this);
+    store_ = std::move(store);
+    if (store_) store_->holders.push_back(this);
 }
 
 // Leaves any sharing: a secondary keeps nothing of the primary; the secondaries of this model keep the
@@ -909,11 +916,12 @@ int DataStore::shareData(DataStore& secondary) {
     }
     DataStore* primary = sharePrimary_ ? sharePrimary_ : this;
     secondary.detachShares();
-    secondary.store_ = store_;
+    secondary.holdStore(store_);
     secondary.sharePrimary_ = primary;
     primary->shareSecondaries_.push_back(&secondary);
     secondary.groupVersion_ = 0;
     for (auto& [key, child] : secondary.children_) secondary.linkChild(key, *child);
+    if (secondary.events_) secondary.events_->rowsTouched();  // it holds other rows now
     return 1;
 }
 

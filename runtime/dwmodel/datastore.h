@@ -81,6 +81,11 @@ class ModelEvents {
     }
     // The engine's own report of a database error, when dbError did not handle it.
     virtual void dbErrorMessage(std::string_view text) {}
+    // The rows held changed: added, removed, moved, sorted, filtered, a value or a flag written, read or
+    // dropped, through this model or another one sharing its rows. Told in the middle of the call that
+    // changed them, so the owner only notes it and must not call back into the model; an owner that shows
+    // the rows draws them anew once the call is over.
+    virtual void rowsTouched() {}
     // Hooks for the control's edit path (AcceptText); the model itself never raises them (SetItem does not).
     virtual long itemChanged(long row, int column, std::string_view data) { return 0; }
     virtual long itemError(long row, int column, std::string_view data) { return 0; }
@@ -325,6 +330,8 @@ class DataStore : public ExpressionContext {
     void adoptDefinition(Definition def);
     void refreshColumns();
     void newStore();
+    // Takes `store` as the rows this model holds (none: null), leaving those it held.
+    void holdStore(std::shared_ptr<Store> store);
     void detachShares();
     bool linkChild(const std::string& key, DataStore& child);
     void unlinkChildren(DataStore& primary);

@@ -690,6 +690,8 @@ void DataStore::Store::touch() {
     // One counter for every store, so a model that switches stores never sees an old version again.
     static std::atomic<uint64_t> counter{0};
     version = ++counter;
+    for (DataStore* holder : holders)
+        if (holder->events_) holder->events_->rowsTouched();
 }
 
 void DataStore::Store::trim() {

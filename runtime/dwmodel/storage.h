@@ -332,11 +332,14 @@ struct DataStore::Store final : UnitOfWorkMember {
     std::unordered_map<uint32_t, int> detailHeights;  // SetDetailHeight, per slot; others keep the band's
     uint32_t slots = 0;
     uint64_t version = 0;
+    // The models holding these rows (several when they share them), each told of every change by touch.
+    std::vector<DataStore*> holders;
     // Rows were written in the open unit of work (the store is enlisted with its transaction object), and
     // the flags that were reset since then, given back when that unit of work does not commit.
     bool written = false;
     std::optional<UnsettledFlags> unsettled;
 
+    // A new version of the rows: every holder's owner is told (ModelEvents::rowsTouched).
     void touch();
     void clearRows();
     // Gives back the room past the last row of every column and of the rows' list: a list read in full

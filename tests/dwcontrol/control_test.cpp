@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
+#include "paints_seen.h"
 #include "text_ink.h"
 #include "window/window.h"
 #include "window_fixture.h"
@@ -1211,6 +1214,99 @@ TEST_F(WindowFixture, EnterInAFieldRaisesTheEnterEventOnce) {
         pressEnter();
         EXPECT_EQ(w->enters, 1) << column;
     }
+}
+
+// A window with one grid of the file's layout (a header and five rows in view) and a data store beside it.
+class w_model_grid : public Window {
+  public:
+    DataWindow* dw_1;
+    dw::DataStore other;
+    w_model_grid() {
+        setClassName("w_model_grid");
+        dw_1 = add<DataWindow>("dw_1", {0, 0, 3200, 480});
+        dw_1->create(syntax(1));
+        other.create(syntax(1));
+    }
+};
+
+// Rows a script writes through the grid's model alone (or through a store sharing its rows) are drawn
+// once the script is done, as the clerk would see rows written through the grid: the scroll bar shows
+// for rows past the view, the layout watcher is told, and the current row stays where the model has it.
+// A grid not on screen is not drawn, and shows the rows once it is.
+TEST_F(WindowFixture, RowsWrittenThroughTheModelAreDrawnOnceTheScriptIsDone) {
+    registerClass<w_model_grid>("w_model_grid");
+    struct Case {
+        const char* name;
+        std::function<void(w_model_grid&)> before;  // done and drawn before the script
+        std::function<void(w_model_grid&)> write;   // the script
+        long rows;                                  // held afterwards
+    };
+    const auto fill = [](dw::DataStore& m, int rows) {
+        for (int r = 1; r <= rows; ++r) m.setItem(m.insertRow(0), "chepai", Value("A" + std::to_string(r)));
+    };
+    const auto nothing = [](w_model_grid&) {};
+    const auto share = [&](w_model_grid& w) {
+        fill(w.other, 8);
+        w.other.shareData(w.dw_1->model());
+    };
+    const std::vector<Case> cases{
+        {"rows inserted and set", nothing, [&](w_model_grid& w) { fill(w.dw_1->model(), 8); }, 9},
+        {"a value set", nothing, [](w_model_grid& w) { w.dw_1->model().setItem(1, "chepai", Value("B1")); },
+         1},
+        {"rows copied in", [&](w_model_grid& w) { fill(w.other, 8); },
+         [](w_model_grid& w) {
+             w.other.rowsCopy(1, 8, dw::Buffer::Primary, w.dw_1->model(), 1, dw::Buffer::Primary);
+         },
+         9},
+        {"the rows dropped", nothing, [](w_model_grid& w) { w.dw_1->model().reset(); }, 0},
+        {"rows shared from a store", nothing, share, 8},
+        {"rows written through the store sharing them", share, [](w_model_grid& w) { w.other.deleteRow(1); },
+         7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = Open("w_model_grid").as<w_model_grid>();
+        ASSERT_NE(w, nullptr);
+        w->dw_1->setItem(w->dw_1->insertRow(0), "chepai", Value("A0"));
+        w->dw_1->model().setCurrentRow(0);
+        activate(*w);
+        c.before(*w);
+        drain();
+        w->dw_1->grab();
+        int told = 0;
+        w->dw_1->setLayoutWatcher([&] { ++told; });
+        PaintsSeen painted(w->dw_1->canvas());
+        c.write(*w);
+        drain();
+        EXPECT_GT(painted.count, 0) << "the grid is not drawn anew";
+        EXPECT_EQ(w->dw_1->rowCount(), c.rows);
+        bool vertical = false;
+        for (QScrollBar* b : w->dw_1->widget()->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical) vertical = b->isVisible();
+        EXPECT_EQ(vertical, c.rows > 5) << "the scroll bar for rows past the view";
+        if (c.rows != 1) {
+            EXPECT_GT(told, 0) << "the layout watcher";
+        }
+        EXPECT_EQ(w->dw_1->getRow(), 0) << "no row made current";
+        Close(w);
+        drain();
+    }
+
+    // Not on screen: nothing is drawn until it shows, and then what it holds.
+    auto* w = Open("w_model_grid").as<w_model_grid>();
+    ASSERT_NE(w, nullptr);
+    activate(*w);
+    w->dw_1->setVisible(false);
+    PaintsSeen painted(w->dw_1->canvas());
+    fill(w->dw_1->model(), 8);
+    drain();
+    EXPECT_EQ(painted.count, 0);
+    w->dw_1->setVisible(true);
+    drain();
+    EXPECT_GT(painted.count, 0);
+    EXPECT_EQ(w->dw_1->describe("DataWindow.FirstRowOnPage"), "1");
+    EXPECT_GE(std::stol(w->dw_1->describe("DataWindow.LastRowOnPage")), 3);
+    Close(w);
 }
 
 }  // namespace
