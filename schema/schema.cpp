@@ -266,12 +266,28 @@ struct BackendIndex {
     std::string_view name;   // in lower case
     std::string_view text;
     bool trigram = false;  // needs pg_trgm
+    // An index of what an expression computes: the server keeps no statistics of the expression, and so
+    // never weighs the index against a scan, until its table is analyzed (laid with it on a table that
+    // holds rows already; the server's autovacuum analyzes a new one as its rows come).
+    bool computed = false;
 };
 #define VT_TRIGRAM_INDEX(table, column, name)                                                              \
     {                                                                                                      \
         sql::Dialect::PostgreSQL, table, name,                                                             \
             "CREATE INDEX " name " ON " table " USING gin (lower(CAST(" column " AS text)) gin_trgm_ops)", \
             true                                                                                           \
+    }
+// What a month of a dues plan still owes, as the plans' lists compute it (the month's due, -1 skipped by
+// the accrual counting as nothing, less what was received): a query of a month's arrears reads the plans
+// that owe it, not every plan of every year. On SQLite the lists compute it through the program's exact
+// arithmetic (vt_sub), which an index would make every other program writing the plans need.
+#define VT_ARREARS_INDEX(month)                                                                 \
+    {                                                                                           \
+        sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_qiankuan" month, \
+            "CREATE INDEX ix_guding_qiankuan" month                                             \
+            " ON cheliang_feiyongleixing_guding (((CASE WHEN "                                  \
+            "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))",  \
+            false, true                                                                         \
     }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
@@ -284,8 +300,21 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_TRIGRAM_INDEX("cheliang_feiyongleixing_guding", "chehao", "ix_guding_chehao_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车牌号码", "ix_车辆登记表_车牌号码_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
+    VT_ARREARS_INDEX("1"),
+    VT_ARREARS_INDEX("2"),
+    VT_ARREARS_INDEX("3"),
+    VT_ARREARS_INDEX("4"),
+    VT_ARREARS_INDEX("5"),
+    VT_ARREARS_INDEX("6"),
+    VT_ARREARS_INDEX("7"),
+    VT_ARREARS_INDEX("8"),
+    VT_ARREARS_INDEX("9"),
+    VT_ARREARS_INDEX("10"),
+    VT_ARREARS_INDEX("11"),
+    VT_ARREARS_INDEX("12"),
 };
 #undef VT_TRIGRAM_INDEX
+#undef VT_ARREARS_INDEX
 // Installs the extension once in the database; a second desk installing it at the same moment is no
 // failure.
 std::string trigramExtension(std::string_view name) {
@@ -690,6 +719,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                 }
                 for (std::string& text : run) steps.push_back({std::move(text), raw, fs.owner});
                 if (st.kind != Kind::CreateTable) continue;
+                bool analyze = false;
                 for (const BackendIndex& ix : kBackendIndexes) {
                     if (ix.dialect != be->dialect() || ix.table != st.table ||
                         (ix.trigram && existing.trigrams != "installed" && existing.trigrams != "possible") ||
@@ -702,7 +732,11 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                     }
                     steps.push_back({std::string(ix.text), true, fs.owner,
                                      ix.trigram ? Needs::Extension : Needs::Nothing});
+                    analyze = analyze || ix.computed;
                 }
+                // A table laid in this run has no rows yet: the server analyzes it as they come.
+                if (analyze && !created.count(st.table))
+                    steps.push_back({"ANALYZE " + st.table, true, fs.owner});
                 if (be->dialect() != sql::Dialect::SQLite) continue;
                 for (const BackendIndex& ix : kOwnerIndexes)
                     if (ix.table == st.table && existing.indexes.insert(std::string(ix.name)).second)

@@ -214,8 +214,8 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
 // in their order: the receipts not yet printed, the ledger's oldest movements; and an owner's movements
 // in the ledgers; the older fee registrations of a month's days, or falling due within the reminder's
-// days. A database of an earlier build gains the indexes at its next start, and on the embedded database
-// the start gathers the statistics the planner needs to weigh them.
+// days; on PostgreSQL the dues plans owing a month. A database of an earlier build gains the indexes at its
+// next start, and on the embedded database the start gathers the statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, lines, payments, plans, arrears, ledger;
@@ -288,9 +288,21 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
+    for (int month = 1; month <= 12 && onPostgres(); ++month)
+        ASSERT_EQ(db().execute("drop index ix_guding_qiankuan" + std::to_string(month)), 0)
+            << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
     if (onPostgres()) {
+        // The server weighs an index of what the plans' arrears compute only by statistics of the
+        // expression, which the start gathers as it lays the indexes: no autovacuum runs for them.
+        long weighed = 0;
+        ASSERT_EQ(db().selectInto("select count(*) from pg_stats where schemaname = current_schema() and "
+                                  "tablename like 'ix_guding_qiankuan%'",
+                                  {}, {&weighed}),
+                  0)
+            << db().SQLErrText;
+        EXPECT_EQ(weighed, 12);
         // What the server's autovacuum does once the rows are in.
         for (const char* table :
              {"fapiaomingxi", "shoukuan", "T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding",
@@ -445,6 +457,23 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         if (c.inOrder) {
             EXPECT_EQ(text.find("Sort"), std::string::npos) << c.select << "\n" << text;
             EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << c.select << "\n" << text;
+        }
+    }
+    // What a month of the dues plans owes, as the plans' list asks the server for it: through the index of
+    // that month's arrears (the list's select computes them; the embedded database reads every plan).
+    if (onPostgres()) {
+        const std::string plans = dataObjectSelect("dueroll/dataobjects/dw_gukaodengji_dueroll_zuofei.dw");
+        std::string names;
+        for (int c = 1; c <= 42; ++c) names += (c > 1 ? ", vt_" : "vt_") + std::to_string(c);
+        for (int month = 1; month <= 12; ++month) {
+            // id, danganhao, chehao, feiyongleixing, then due, received and owed of each month
+            const std::string owed = "vt_" + std::to_string(4 + 3 * month);
+            const std::string text = plan("with vt_rows (" + names + ") as (" + plans +
+                                              ") select * from vt_rows where " + owed + " > :a",
+                                          {vt::Value(0), vt::Value(vt::Decimal(0))});
+            EXPECT_NE(text.find("ix_guding_qiankuan" + std::to_string(month) + " "), std::string::npos)
+                << month << "\n"
+                << text;
         }
     }
     // On the embedded database the registrations' texts that are no day have an index of their own
