@@ -32,12 +32,19 @@ bool Transaction::Impl::ready(DbError& err) {
     if (!fresh) {
         err.dbCode = 10025;
         // A server that refused the new connection for a reason of its own is told by that reason's kind
-        // (sql::connectText: its words before the details); one that could only not connect is told as the
-        // connection lost.
-        const bool told = !splitDetails(opened.text).first.empty();
+        // (sql::connectText: its words before the details); one that could only not connect (no server
+        // answering at the address, or no address for its name) is told as the connection lost.
+        const auto [said, words] = splitDetails(opened.text);
+        bool unreached = false;
+        for (const std::string_view state : {"08V01", "08V02"}) {
+            const sql::Failure* f = sql::failureOfState(state);
+            unreached = unreached || (f && said.find(f->headline) != std::string::npos);
+        }
+        const bool told = !said.empty() && !unreached;
         err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
                    : told                                    ? opened.text
                    : lostWork                                ? backend->goneText()
+                   : unreached                               ? sql::connectionLostText(words)
                                                              : sql::connectionLostText(opened.text);
         err.connectionLost = true;
         return false;

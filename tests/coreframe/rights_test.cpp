@@ -200,8 +200,8 @@ class RightsWindow : public Fixture {
     }
     enum class Place { Picture, Label, Branch };
     // Clicks item `h` with the mouse: on its state picture, on its label, or on the mark that opens and
-    // closes its branch.
-    static void clickItem(w_user_manage_qx& w, long h, Place place) {
+    // closes its branch; `held`: the modifier keys held down with the click, as the click tells them.
+    static void clickItem(w_user_manage_qx& w, long h, Place place, Qt::KeyboardModifiers held = {}) {
         auto* tree = qobject_cast<QTreeWidget*>(w.tv_1->widget());
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             const QRect r = tree->visualItemRect(*it);
@@ -213,7 +213,7 @@ class RightsWindow : public Fixture {
                                                   : r.left() - tree->indentation() / 2;
             const QPoint at(x, r.center().y());
             QTest::mouseMove(tree->viewport(), at);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, held, at);
             vt::test::drain();
             return;
         }
@@ -223,7 +223,7 @@ class RightsWindow : public Fixture {
     static void tick(w_user_manage_qx& w, long h, bool ctrl = false) {
         auto* tree = qobject_cast<QTreeWidget*>(w.tv_1->widget());
         if (ctrl) QTest::keyPress(tree, Qt::Key_Control);
-        clickItem(w, h, Place::Picture);
+        clickItem(w, h, Place::Picture, ctrl ? Qt::ControlModifier : Qt::NoModifier);
         if (ctrl) QTest::keyRelease(tree, Qt::Key_Control);
     }
     long stored(const std::string& where) { return committedCount(where); }
