@@ -200,6 +200,10 @@ struct PgSchema {
     }
     ~PgSchema() {
         if (!reachable) return;
+        // A probe prepared on a session the object has replaced since (the server restarted or ended it
+        // during the last test) cannot be freed through that session any longer: it is let go, as
+        // holdSession lets it go before a test.
+        if (laid && sessionOf() != locked) (void)laid->probe.release();
         laid.reset();
         DbError ignored;
         admin.backend()->exec(
