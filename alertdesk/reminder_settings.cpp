@@ -12,9 +12,8 @@ namespace {
 void report_read_failure(bool report) {
     vt::Transaction& tx = vt::sqlca();
     const std::string text = tx.SQLErrText;
-    tx.rollback([&] {
-        if (report) f_dberror_box(text);
-    });
+    tx.rollback();
+    if (report) f_dberror_box(text);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ bool reminder_setup::wf_save() {
                         {flag, shu, vt::Value(layout_.rows[i].id)}) != -1;
     }
     if (!ok || tx.commit() != 0) {
-        tx.rollback([] { vt::MessageBox("警告", "设置失败，请重新设置！", vt::MsgIcon::StopSign); });
+        tx.rollback();
+        vt::MessageBox("警告", "设置失败，请重新设置！", vt::MsgIcon::StopSign);
         return false;
     }
     for (size_t i = 0; i < lines.size(); ++i)

@@ -53,7 +53,8 @@ void w_sys_sms_setup::wf_load() {
     if (tx.selectInto("select smsuser , smspassword from table_sms where id = 101", {}, {&user, &stored_}) ==
         -1) {
         const std::string text = tx.SQLErrText;
-        tx.rollback([&] { f_dberror_box(text); });
+        tx.rollback();
+        f_dberror_box(text);
         return;
     }
     sle_1->setText(vt::Trim(user));
@@ -84,7 +85,8 @@ bool w_sys_sms_setup::wf_save() {
     const long code = tx.execute("update table_sms set smsuser = :u , smspassword = :p where id = 101",
                                  {vt::Value(user), vt::Value(sealed)});
     if (code != 0 || tx.commit() != 0) {
-        tx.rollback([] { failed(); });
+        tx.rollback();
+        failed();
         return false;
     }
     stored_ = sealed;

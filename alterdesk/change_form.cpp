@@ -152,7 +152,8 @@ bool change_form::wf_save(bool leaving) {
     const Check check = wf_check(row, add);
     if (check == Check::Refused) return false;
     if (check == Check::Failed || row < 1) {
-        tx.rollback([] { wf_tell_failure(false); });
+        tx.rollback();
+        wf_tell_failure(false);
         return false;
     }
     const bool numbered = add && vt::Trim(dw_1->getItem(row, look_.numberColumn).toString()) == proposed();

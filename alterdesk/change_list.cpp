@@ -143,9 +143,8 @@ bool change_list::wf_holds_state(long row) {
     vt::Transaction& tx = vt::sqlca();
     const std::optional<bool> held = wf_holds_state_now(row);
     const std::string text = tx.SQLErrText;
-    tx.rollback([&] {
-        if (!held) f_dberror_box(text);
-    });
+    tx.rollback();
+    if (!held) f_dberror_box(text);
     return held.value_or(true);
 }
 

@@ -132,7 +132,8 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
     // An un-void gives the number a valid row again, as a save does: under the number's lock, so that a
     // policy another desk is saving under it meanwhile is seen (or waits for this one).
     if (restore && policy_.refuseRevive && tx.lockSeries(series::kPolicies) != 0) {
-        tx.rollback([&] { policy_dberror(tx); });
+        tx.rollback();
+        policy_dberror(tx);
         return kVoidReported;
     }
     // The rows the action changes, and the number's valid rows.
@@ -145,7 +146,8 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
                 rows,
             {vt::Value(flag), vt::Value(number)}, {&toChange, &live});
         if (tx.SQLCode.value_or(-1) == -1) {
-            tx.rollback([&] { policy_dberror(tx); });
+            tx.rollback();
+            policy_dberror(tx);
             return kVoidReported;
         }
     }
@@ -157,13 +159,12 @@ int policy_number_void::wf_void(const std::string& number, bool restore) {
     if (restore && policy_.refuseRevive) {
         const money_result period = revive_periods(tx, number);
         if (!period.ok()) {
-            tx.rollback([&] {
-                if (period.state == money_result::status::failed)
-                    policy_dberror(tx);
-                else if (period.state == money_result::status::refused)
-                    vt::MessageBox(vt::globals().get("gs_tishi").toString(), period.error,
-                                   vt::MsgIcon::Information);
-            });
+            tx.rollback();
+            if (period.state == money_result::status::failed)
+                policy_dberror(tx);
+            else if (period.state == money_result::status::refused)
+                vt::MessageBox(vt::globals().get("gs_tishi").toString(), period.error,
+                               vt::MsgIcon::Information);
             return kVoidReported;
         }
     }

@@ -160,7 +160,8 @@ void w_car_vazarad_erbao_add::generate() {
         refusal = "请选择正确的办理日期!";
     }
     if (refusal) {
-        tx.rollback([&] { vt::MessageBox(tishi(), refusal); });
+        tx.rollback();
+        vt::MessageBox(tishi(), refusal);
         return;
     }
     const long vehicle = static_cast<long>(dw_1->getItem(1, "id").toInt64());
@@ -170,14 +171,14 @@ void w_car_vazarad_erbao_add::generate() {
         return;
     }
     if (*current && maintenance_still_valid(**current, start)) {
-        tx.rollback([&] { vt::MessageBox(tishi(), maintenance_still_valid_text(kindName, **current)); });
+        tx.rollback();
+        vt::MessageBox(tishi(), maintenance_still_valid_text(kindName, **current));
         return;
     }
     // Provisional: the save takes the final number.
     const money_answer<long> id = maintenance_next_id(tx);
-    tx.rollback([&] {
-        if (!id.ok()) f_dberror_box(id.error);
-    });
+    tx.rollback();
+    if (!id.ok()) f_dberror_box(id.error);
     if (!id.ok()) return;
 
     const long row = dw_3->insertRow(0);

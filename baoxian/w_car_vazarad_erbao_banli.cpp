@@ -73,7 +73,8 @@ bool w_car_vazarad_erbao_banli::save() {
         vt::MessageBox(tishi, saved ? "数据提交成功！" : "数据提交失败！", vt::MsgIcon::Information);
     };
     if (dw_1->update() != 1) {
-        tx.rollback([&] { tell(false); });
+        tx.rollback();
+        tell(false);
         return false;
     }
     const bool saved = tx.commit() == 0;  // a COMMIT that fails rolls back

@@ -86,9 +86,7 @@ void w_vazarad_erbao_zuofei::setVoid(int flag) {
         else
             f_failure_box(tishi, flag == 1 ? "作废失败!" : "取消作废失败!", reason);
     };
-    if (done)
-        tell();
-    else
-        tx.rollback(tell);
+    if (!done) tx.rollback();
+    tell();
     voidMode(listed || flag == 1 ? rb_1->checked() : true);
 }

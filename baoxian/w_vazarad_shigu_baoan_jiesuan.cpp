@@ -114,10 +114,8 @@ void w_vazarad_shigu_baoan_jiesuan::save() {
         const std::string reason = tx.SQLErrText;
         // A failed save keeps the case for another try, told once with its reason; a case moved on
         // meanwhile leaves the form.
-        tx.rollback([&] {
-            if (outcome.state != money_result::status::changed)
-                f_failure_box(tishi(), "数据提交失败！", reason);
-        });
+        tx.rollback();
+        if (outcome.state != money_result::status::changed) f_failure_box(tishi(), "数据提交失败！", reason);
         if (outcome.state == money_result::status::changed) reread();
         return;
     }

@@ -180,13 +180,15 @@ bool w_feiyong_dengji::wf_check() {
     // The refusal names a field: the keyboard waits there. The unit of work ends before the box, so that
     // no other desk waits on its lock while the clerk reads it.
     const auto refuse = [this, &sqlca](const char* column, const char* title, const char* text) {
-        sqlca.rollback([&] { entry_refuse(dw_1, column, title, text); });
+        sqlca.rollback();
+        entry_refuse(dw_1, column, title, text);
         return false;
     };
     // A count that cannot be read stops the save: it cannot tell a registered vehicle or a new number.
     const auto counted = [&](const char* sql, const vt::Value& arg, int32_t& n) {
         if (sqlca.selectInto(sql, {arg}, {&n}) == 0) return true;
-        sqlca.rollback([] { vt::MessageBox("数据", "数据保存失败！"); });
+        sqlca.rollback();
+        vt::MessageBox("数据", "数据保存失败！");
         return false;
     };
     if (empty(plate)) return refuse("车牌号", "提示", "车牌号不能为空，请填写<车牌号>再登记!.....");
@@ -218,7 +220,8 @@ bool w_feiyong_dengji::wf_save(const char* failureTitle, const char* failureText
     // The entries' lock before the checks read: another desk storing the same number, or changing the
     // plate (which renames the entries under it), is waited for and then seen.
     if (sqlca.lockSeries(series::kFeeRegister) != 0) {
-        sqlca.rollback([&] { vt::MessageBox(failureTitle, failureText); });
+        sqlca.rollback();
+        vt::MessageBox(failureTitle, failureText);
         return false;
     }
     if (!wf_check()) {
@@ -229,7 +232,8 @@ bool w_feiyong_dengji::wf_save(const char* failureTitle, const char* failureText
         dw_1->model().resetUpdate();
         return true;
     }
-    sqlca.rollback([&] { vt::MessageBox(failureTitle, failureText); });
+    sqlca.rollback();
+    vt::MessageBox(failureTitle, failureText);
     return false;
 }
 

@@ -43,7 +43,8 @@ long users_log(vt::Transaction& tx, std::string_view whichdo, std::string_view w
 
 void users_report_failure(vt::Transaction& tx) {
     const std::string text = tx.SQLErrText;
-    tx.rollback([&] { f_dberror_box(text); });
+    tx.rollback();
+    f_dberror_box(text);
 }
 
 std::string users_menu_class(const vt::MenuItem* item) {

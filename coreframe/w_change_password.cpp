@@ -133,7 +133,8 @@ void w_change_password::change(const Target& target) {
         return;
     }
     if (target.hidden && vt::setSetting(vt::kHiddenAccountPassword, hash) != 1) {
-        tx.rollback([] { vt::MessageBox("错误", "无法保存 app.ini 中的账户设置!", vt::MsgIcon::StopSign); });
+        tx.rollback();
+        vt::MessageBox("错误", "无法保存 app.ini 中的账户设置!", vt::MsgIcon::StopSign);
         return;
     }
     if (tx.commit() != 0) {

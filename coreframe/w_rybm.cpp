@@ -69,7 +69,8 @@ w_rybm::w_rybm() {
                 vt::MessageBox("数据", "数据保存成功！");
                 return;
             }
-            tx.rollback([] { vt::MessageBox("数据", "数据保存失败！"); });
+            tx.rollback();
+            vt::MessageBox("数据", "数据保存失败！");
         },
         vt::ScriptMode::Override);
     // 删除: the current row's account with its rights, after a question; the list is read again.
@@ -105,8 +106,8 @@ w_rybm::w_rybm() {
                                vt::MsgIcon::Question, vt::MsgButtons::YesNo, 1) != 1)
                 return;
             if (deleteRights(account) != 0) {
-                vt::sqlca().rollback(
-                    [] { vt::MessageBox("警告", "删除权限表时发生错误，请重新登陆后重试！"); });
+                vt::sqlca().rollback();
+                vt::MessageBox("警告", "删除权限表时发生错误，请重新登陆后重试！");
                 return;
             }
             dw_1->deleteRow(row);

@@ -69,7 +69,8 @@ w_user_manage::w_user_manage() {
 bool w_user_manage::saveRow() {
     vt::Transaction& tx = vt::sqlca();
     if (dw_1->update() == 1 && tx.commit() == 0) return true;
-    tx.rollback([] { vt::MessageBox("错误", "数据保存出错"); });
+    tx.rollback();
+    vt::MessageBox("错误", "数据保存出错");
     return false;
 }
 

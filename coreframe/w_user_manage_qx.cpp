@@ -297,7 +297,8 @@ bool w_user_manage_qx::saveRights(bool functions) {
         vt::MessageBox("提示", "用户权限更新成功!");
         return true;
     }
-    tx.rollback([] { vt::MessageBox("错误", "数据库错误,不能存盘!", vt::MsgIcon::Exclamation); });
+    tx.rollback();
+    vt::MessageBox("错误", "数据库错误,不能存盘!", vt::MsgIcon::Exclamation);
     return false;
 }
 

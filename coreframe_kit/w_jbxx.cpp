@@ -52,10 +52,9 @@ w_jbxx::w_jbxx() {
         vt::Transaction& tx = vt::sqlca();
         if (dw_1->update() != 1 || tx.commit() != 0) {
             // Told once the failed save has let go of what it wrote.
-            tx.rollback([] {
-                vt::MessageBox("警告!", "数据保存失败！\r\n有可能是输入的记录重复，请检查！",
-                               vt::MsgIcon::StopSign);
-            });
+            tx.rollback();
+            vt::MessageBox("警告!", "数据保存失败！\r\n有可能是输入的记录重复，请检查！",
+                           vt::MsgIcon::StopSign);
             return;
         }
         vt::MessageBox("提示", "数据保存成功!");

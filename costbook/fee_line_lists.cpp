@@ -135,18 +135,16 @@ void w_cheliang_feiyong_dengji_new_list::wf_modify() {
     vt::Transaction& tx = vt::sqlca();
     tx.selectInto("select count(*) from table_Car_feiyong_detail where 收费编号 = :bill and 审核状态 = '1'",
                   {vt::Value(bill)}, {&audited});
-    tx.rollback([&] {
-        if (audited > 0) vt::MessageBox("提示", "该条记录已经审核！不能在修改");
-    });
+    tx.rollback();
+    if (audited > 0) vt::MessageBox("提示", "该条记录已经审核！不能在修改");
     if (audited > 0) return;
     vt::OpenWithParm("w_cheliang_feiyong_dengji_new", bill);
 }
 
 bool w_cheliang_feiyong_dengji_new_list::wf_delete_allowed(long row) {
     const std::string state = storedState(lineId(dw_1, row));
-    vt::sqlca().rollback([&] {
-        if (state == "1") vt::MessageBox("提示", "该条记录已经审核！不能在删除");
-    });
+    vt::sqlca().rollback();
+    if (state == "1") vt::MessageBox("提示", "该条记录已经审核！不能在删除");
     return state != "1";
 }
 

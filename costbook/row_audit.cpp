@@ -23,7 +23,8 @@ template <class Write>
 void committed(list_frame& list, Write write, const char* done, const char* failed) {
     vt::Transaction& tx = vt::sqlca();
     if (!(write(tx) && tx.SQLNRows == 1 && tx.commit() == 0)) {
-        tx.rollback([&] { vt::MessageBox("提示", failed); });
+        tx.rollback();
+        vt::MessageBox("提示", failed);
         return;
     }
     vt::MessageBox("提示", done);

@@ -78,14 +78,12 @@ void w_koukuan_auto::wf_koukuan_auto() {
     }
     switch (accrual_due(tx, now->date())) {
         case accrual_gate::NoSwitch:
-            tx.rollback([&] {
-                vt::MessageBox(title, "请在系统参数里指定[每月自动扣除固定费用标志]标志,0不扣 1自动扣!");
-            });
+            tx.rollback();
+            vt::MessageBox(title, "请在系统参数里指定[每月自动扣除固定费用标志]标志,0不扣 1自动扣!");
             return;
         case accrual_gate::NoDay:
-            tx.rollback([&] {
-                vt::MessageBox(title, "请在系统参数里指定[每月自动扣除固定费用日期],确定每月几号开始扣!");
-            });
+            tx.rollback();
+            vt::MessageBox(title, "请在系统参数里指定[每月自动扣除固定费用日期],确定每月几号开始扣!");
             return;
         case accrual_gate::Off:
         case accrual_gate::NotYet:

@@ -178,12 +178,14 @@ bool w_guakao_dengji::wf_check() {
     const std::optional<std::string> clash =
         registration_clash(tx, dw_1->getItem(row, "登记编号"), plate, is_登记编号);
     if (!clash) {
-        tx.rollback([&] { f_failure_box("数据", "数据保存失败！", tx.SQLErrText); });
+        tx.rollback();
+        f_failure_box("数据", "数据保存失败！", tx.SQLErrText);
         return false;
     }
     if (!clash->empty()) {
         // The register's lock goes with the rollback, before the box.
-        tx.rollback([&] { refuse(clash->c_str(), "<" + *clash + ">数据重复，请重新输入!....."); });
+        tx.rollback();
+        refuse(clash->c_str(), "<" + *clash + ">数据重复，请重新输入!.....");
         return false;
     }
     return true;

@@ -175,7 +175,8 @@ bool expiry_form::wf_write() {
             f_failure_box("数据", "数据保存失败！", saved.error);
     };
     if (dw_1->acceptText() != 1) {
-        tx.rollback(tell);
+        tx.rollback();
+        tell();
         return false;
     }
     // The rule's unit of work ends with it (money_commit): what it answers is told after.

@@ -81,9 +81,8 @@ void w_qiankuan_print::lookUp(long number, const char* title) {
         "select count(*) from qiankuanmingxi where id2 = :n and qiankuanleixing = 2 and bz_zuofei <> 1 and "
         "qiankuan < 0",
         {vt::Value(static_cast<int64_t>(number))}, {&count});
-    tx.rollback([&] {
-        if (rc != 0 || count < 1) vt::MessageBox(title, "找不到该发票号的记录,请核实!");
-    });
+    tx.rollback();
+    if (rc != 0 || count < 1) vt::MessageBox(title, "找不到该发票号的记录,请核实!");
     if (rc != 0 || count < 1) return;
     wf_fapiao(number);
 }

@@ -47,9 +47,8 @@ bool list_delete_end(vt::DataWindow* list, money_result removed) {
     }
     // The reason is the failed write's or the COMMIT's.
     const std::string reason = removed.state == money_result::status::failed ? removed.error : tx.SQLErrText;
-    tx.rollback([&] {
-        if (removed.state != money_result::status::changed) f_dberror_box(reason);
-    });
+    tx.rollback();
+    if (removed.state != money_result::status::changed) f_dberror_box(reason);
     return false;
 }
 

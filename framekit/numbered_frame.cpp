@@ -144,7 +144,8 @@ bool numbered_frame::wf_lock_series() {
 }
 
 void numbered_frame::wf_refuse(const char* column, const std::string& title, const std::string& text) {
-    vt::sqlca().rollback([&] { entry_refuse(dw_1, column, title, text); });
+    vt::sqlca().rollback();
+    entry_refuse(dw_1, column, title, text);
 }
 
 void numbered_frame::wf_tell_failure(bool leaving) {

@@ -61,9 +61,8 @@ bool row_save(vt::DataWindow& dw, vt::Transaction& tx, const std::string& title,
     if (outcome.ok() && tx.commit() == 0) return true;
     // The reason is the failed write's or the COMMIT's; the rollback leaves it to be told.
     const std::string reason = tx.SQLErrText;
-    tx.rollback([&] {
-        if (outcome.state != money_result::status::changed) f_failure_box(title, failed, reason);
-    });
+    tx.rollback();
+    if (outcome.state != money_result::status::changed) f_failure_box(title, failed, reason);
     return false;
 }
 

@@ -358,7 +358,8 @@ int w_operation_bill::save() {
     vt::Transaction& t = vt::sqlca();
     const auto failed = [] { vt::MessageBox(kTitle, "数据保存失败！", vt::MsgIcon::StopSign); };
     if (dw_main->update() != 1 || dw_detail->update() != 1) {
-        t.rollback(failed);
+        t.rollback();
+        failed();
         return -1;
     }
     if (t.commit() != 0) {  // rolled back

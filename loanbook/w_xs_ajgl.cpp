@@ -395,7 +395,8 @@ bool w_xs_ajgl::wf_save() {
         ib_need_save = false;
         return true;
     }
-    t.rollback([] { tip("保存失败！"); });
+    t.rollback();
+    tip("保存失败！");
     return false;
 }
 
@@ -411,7 +412,8 @@ void w_xs_ajgl::wf_delete() {
         return n;
     };
     if (scheduled() >= 1) {
-        t.rollback([] { tip("已经生成还款记录不能删除按揭记录！"); });
+        t.rollback();
+        tip("已经生成还款记录不能删除按揭记录！");
         return;
     }
     t.rollback();
@@ -423,24 +425,25 @@ void w_xs_ajgl::wf_delete() {
     // that save committed while this desk waited.
     if (t.lockSeries(series::kCarLoanSchedules) != 0) {
         const std::string reason = t.SQLErrText;
-        t.rollback([&] { f_failure_box("提示", "删除失败！", reason); });
+        t.rollback();
+        f_failure_box("提示", "删除失败！", reason);
         return;
     }
     begin_trans();
     if (scheduled() >= 1) {
-        t.rollback([] { tip("已经生成还款记录不能删除按揭记录！"); });
+        t.rollback();
+        tip("已经生成还款记录不能删除按揭记录！");
         return;
     }
     // A contract another desk removed meanwhile is told as changed meanwhile.
     const money_result removed =
         row_act(t, "delete from tb_xs_ajblb where fds_ajbm = :code", {vt::Value(code)});
     if (!removed.ok()) {
-        t.rollback([&] {
-            if (removed.state == money_result::status::changed)
-                row_changed_message();
-            else
-                f_failure_box("提示", "删除失败！", t.SQLErrText);  // the failure, which the ROLLBACK keeps
-        });
+        t.rollback();
+        if (removed.state == money_result::status::changed)
+            row_changed_message();
+        else
+            f_failure_box("提示", "删除失败！", t.SQLErrText);  // the failure, which the ROLLBACK keeps
         return;
     }
     commit_trans();

@@ -63,10 +63,9 @@ void w_xs_ajhkgl_search::wf_find() {
         progress->paintNow();
     dw_1->setTransObject(vt::sqlca());
     const long found = dw_1->retrieve({vt::Value(is_code)});
-    vt::sqlca().rollback([&] {
-        if (vt::Window* progress = vt::openInstance("w_message")) vt::Close(progress);
-        if (found < 1) vt::MessageBox("提示信息", "无此范围统计数据！");
-    });
+    vt::sqlca().rollback();
+    if (vt::Window* progress = vt::openInstance("w_message")) vt::Close(progress);
+    if (found < 1) vt::MessageBox("提示信息", "无此范围统计数据！");
 }
 
 void w_xs_ajhkgl_search::wf_save() {

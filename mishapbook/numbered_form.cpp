@@ -96,7 +96,8 @@ bool numbered_form::wf_check_row(long row, bool added) {
         return false;
     };
     const auto countFailed = [] {
-        vt::sqlca().rollback([] { wf_tell_failure(false); });
+        vt::sqlca().rollback();
+        wf_tell_failure(false);
         return false;
     };
     vt::Transaction& tx = vt::sqlca();

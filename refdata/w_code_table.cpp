@@ -18,7 +18,8 @@ bool isChanged(const vt::dw::DataStore& ds, long row) {
 
 void code_table_report_failure(vt::Transaction& tx) {
     const std::string text = tx.SQLErrText;
-    tx.rollback([&] { f_dberror_box(text); });
+    tx.rollback();
+    f_dberror_box(text);
 }
 
 w_code_table::w_code_table(CodeTableSettings settings) : settings_(std::move(settings)) {
@@ -106,14 +107,14 @@ bool w_code_table::wf_save() {
     vt::Transaction& tx = vt::sqlca();
     const bool reporting = settings_.save == CodeTableSave::Reporting;
     if (dw_1->update() != 1) {
-        tx.rollback([&] {
-            if (reporting) vt::MessageBox(kHint, "数据保存失败！");
-        });
+        tx.rollback();
+        if (reporting) vt::MessageBox(kHint, "数据保存失败！");
         return false;
     }
     if (tx.commit() != 0) {
         if (reporting) {
-            tx.rollback([] { vt::MessageBox(kHint, "数据保存失败！"); });
+            tx.rollback();
+            vt::MessageBox(kHint, "数据保存失败！");
         } else {
             code_table_report_failure(tx);
         }

@@ -201,13 +201,15 @@ class Transaction {
     // transaction stays there, holding what it wrote and locked: the unit of work keeps its marks, failed
     // (a later COMMIT rolls back), and what waits to be told waits for the ROLLBACK or COMMIT that ends it.
     long commit();
+    // A ROLLBACK takes nothing to tell: what a refused action tells the clerk it tells as a box of one
+    // button (MessageBox), which, asked while the unit of work holds writes or locks, waits by itself in
+    // the queue of afterUnitOfWork (window/dialogs.h), the one way a box waits for the unit of work. A
+    // refusal rolls back and then tells, so that what goes with its box (the focus put back on the field
+    // at fault, a progress window closed) follows the ROLLBACK, and a failure told reads the outcome the
+    // ROLLBACK keeps (the failure's code and text):
+    //   tx.rollback();
+    //   vt::MessageBox("提示", "...");
     long rollback();
-    // The ROLLBACK of an action that is refused, with what it tells the clerk: `tell` runs once the
-    // ROLLBACK has answered, before this returns (with the ROLLBACK's outcome fields, which stay as the
-    // ROLLBACK left them), after what afterUnitOfWork kept. The one way a refusal speaks after it has let
-    // go:
-    //   tx.rollback([] { vt::MessageBox("提示", "..."); });
-    long rollback(std::function<void()> tell);
     // COMMIT, except that where a statement sent ahead of its answer failed (DeferredAnswers), which the
     // server then skipped the COMMIT for, the unit of work stays open and failed, to be rolled back to a
     // savepoint taken before the failure or whole. Returns SQLCode.

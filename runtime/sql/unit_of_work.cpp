@@ -179,11 +179,6 @@ long Transaction::rollback() {
     return toldAfter(rollbackUnit());
 }
 
-long Transaction::rollback(std::function<void()> tell) {
-    if (tell) impl_->after.add(std::move(tell));
-    return rollback();
-}
-
 long Transaction::rollbackUnit() {
     if (!impl_->backend) return failOutcome(*this, DbError{0, "the transaction object is not connected"});
     UnitOfWork& work = impl_->work;

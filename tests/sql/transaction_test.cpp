@@ -565,23 +565,22 @@ TEST_F(SqlTest, WhatARefusalTellsWaitsForItsUnitOfWorkToLetGo) {
     setLockWaitLimit(std::chrono::milliseconds(300));
     run("update item set qty = 4 where id = 1");
     ASSERT_EQ(db().execute("insert into item (id, code) values (1, 'dup')"), -1);
-    db().afterUnitOfWork([&] { told.push_back("row changed"); });
+    db().afterUnitOfWork([&] {
+        told.push_back("row changed");
+        EXPECT_FALSE(db().holdsWritesOrLocks()) << "told once the ROLLBACK has let go";
+    });
     db().holdReports();
     db().holdReport([&] { told.push_back("earlier report"); });
     db().holdReport([&] { told.push_back("report"); });
     EXPECT_TRUE(told.empty()) << "told while the update is held";
-    EXPECT_EQ(db().rollback([&] {
-        told.push_back("refusal");
-        EXPECT_FALSE(db().holdsWritesOrLocks());
-        EXPECT_EQ(db().SQLDBCode, 2627) << "the failure the ROLLBACK keeps";
-        EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), 0) << other.SQLErrText;
-        EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
-    }),
-              0);
-    EXPECT_EQ(told, (std::vector<std::string>{"row changed", "refusal"}));
-    EXPECT_EQ(db().SQLDBCode, 2627) << "the ROLLBACK's outcome stays";
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(told, std::vector<std::string>{"row changed"});
+    EXPECT_FALSE(db().holdsWritesOrLocks());
+    EXPECT_EQ(db().SQLDBCode, 2627) << "the failure the ROLLBACK keeps, after what waited was told";
+    EXPECT_EQ(other.execute("update item set qty = 6 where id = 1"), 0) << other.SQLErrText;
+    EXPECT_EQ(other.commit(), 0) << other.SQLErrText;
     db().endReportHold(true);
-    EXPECT_EQ(told, (std::vector<std::string>{"row changed", "refusal", "report"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"row changed", "report"}));
 
     // Held through a COMMIT, and dropped.
     told.clear();
@@ -616,7 +615,8 @@ TEST_F(SqlTest, ARefusedRollbackEndsItsSessionAndIsToldAtOnce) {
         run("update item set qty = 4 where id = 1");
         if (afterFailure) db().markUnitOfWorkFailed(0, "the earlier failure");
         db().setRollbackFault([] { return 50000L; });
-        EXPECT_EQ(db().rollback([&] { told.push_back("waiting box"); }), -1);
+        db().afterUnitOfWork([&] { told.push_back("waiting box"); });
+        EXPECT_EQ(db().rollback(), -1);
         db().setRollbackFault(nullptr);
         EXPECT_EQ(told, (std::vector<std::string>{"notice", "waiting box"}));
         EXPECT_NE(db().SQLErrText.find("数据库没有执行撤销"), std::string::npos) << db().SQLErrText;
