@@ -823,7 +823,13 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
             if (be) be->setPump(nullptr);
         }
     } pumping{options.progress ? be : nullptr};
-    if (options.progress) be->setPump([&] { options.progress(told); });
+    // Told while the lock is awaited and while the steps run, not while this workstation reads the
+    // catalogue again under its lock (it waits for nobody then, and the steps are not known yet).
+    bool telling = true;
+    if (options.progress)
+        be->setPump([&] {
+            if (telling) options.progress(told);
+        });
     const std::string_view firstOwner =
         steps.empty() ? std::string_view("金额的舍入触发器") : steps.front().owner;
     const size_t missing = steps.empty() ? 1 : steps.size();
@@ -845,6 +851,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         tx.SQLNRows = 0;
         return -1;
     }
+    telling = false;
     if (!look()) return -1;
     const FastIndexes fast(*be);
     bool laid = false, trigramsRefused = false;
@@ -854,6 +861,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     std::set<std::string> analyse;
     double statisticsWeight = 0;
     told = {SchemaProgress::Stage::Laying, 0, 0, 0, static_cast<int>(steps.size())};
+    telling = true;
     for (size_t i = 0; i < steps.size(); ++i) {
         const bool reads = readsRows(steps[i].text);
         const auto n = rows.find(stepTables[i]);

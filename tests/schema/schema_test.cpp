@@ -383,6 +383,10 @@ TEST_F(SchemaProgressTest, AnInstallTellsEachStepAndTheStatisticsWeighedByTheirR
         if (told.empty() || told.back().step != p.step || told.back().stage != p.stage) told.push_back(p);
     };
     ASSERT_EQ(vt::installSchema(db(), kRowsAfter, options), 0) << db().SQLErrText;
+    // A lock statement slowed by a loaded machine is told as a wait for another workstation: a wait
+    // comes first or not at all.
+    while (!told.empty() && told.front().stage == vt::SchemaProgress::Stage::Waiting)
+        told.erase(told.begin());
     ASSERT_GE(told.size(), 3u);
     using Stage = vt::SchemaProgress::Stage;
     EXPECT_EQ(told.back().stage, Stage::Statistics);
