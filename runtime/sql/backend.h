@@ -52,6 +52,9 @@ struct DbError {
     // The failed statement was one sent ahead (RunMode::ahead): its place among those sent ahead since
     // answers were last read, counting from 0. -1: the statement that reported the failure failed itself.
     int ahead = -1;
+    // A connect that reached no server: no address for its name, or nothing taking connections there
+    // (the states 08V01 and 08V02); a server that refused the connect reached one.
+    bool unreached = false;
 };
 
 // How a statement runs with respect to the transaction around it.

@@ -1454,6 +1454,7 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
         // connections on the server or for the role), else by what the program finds of the address.
         std::string state = conn ? sql::refusedState(said) : std::string();
         if (state.empty() && conn && !timedOut) state = sql::unreachedState(conn);
+        err.unreached = state == "08V01" || state == "08V02";
         said = scrub("cannot connect to the database server: " + said, secret);
         const sql::Failure* kind = timedOut ? sql::failureOfState("HYT01") : sql::failureOfState(state);
         err.text = sql::connectText(kind ? kind : sql::failureOfState("08001"), said);

@@ -35,11 +35,7 @@ bool Transaction::Impl::ready(DbError& err) {
         // (sql::connectText: its words before the details); one that could only not connect (no server
         // answering at the address, or no address for its name) is told as the connection lost.
         const auto [said, words] = splitDetails(opened.text);
-        bool unreached = false;
-        for (const std::string_view state : {"08V01", "08V02"}) {
-            const sql::Failure* f = sql::failureOfState(state);
-            unreached = unreached || (f && said.find(f->headline) != std::string::npos);
-        }
+        const bool unreached = opened.unreached;
         const bool told = !said.empty() && !unreached;
         err.text = work.failed && work.failedDbCode == 10025 ? work.failedText
                    : told                                    ? opened.text
