@@ -20,19 +20,6 @@ vt::DataWindow* handover_opener_row::target(long& targetRow) const {
     return targetRow >= 1 && targetRow <= grid->rowCount() ? grid : nullptr;
 }
 
-std::string handover_opener_row::held(std::string_view listColumn) const {
-    long targetRow = 0;
-    const vt::DataWindow* grid = target(targetRow);
-    if (!grid) return {};
-    for (const auto& [to, from] : columns_) {
-        if (from != listColumn) continue;
-        if (grid->getRow() == targetRow && grid->getColumnName() == to && grid->editorWidget())
-            return grid->getText();
-        return vt::String(grid->getItem(targetRow, to));
-    }
-    return {};
-}
-
 void handover_opener_row::handOver(const vt::DataWindow& list, long row) {
     long targetRow = 0;
     vt::DataWindow* grid = target(targetRow);

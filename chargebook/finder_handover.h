@@ -27,9 +27,6 @@ class finder_handover {
     virtual void bind() {}
     // OK on row `row` of the finder's list (at least one row is listed).
     virtual void handOver(const vt::DataWindow& list, long row) = 0;
-    // What the window the vehicle is for holds in the field the list's column `listColumn` fills, typed
-    // and not yet taken in included: the finder's search starts from it. Empty when there is none.
-    virtual std::string held(std::string_view /*listColumn*/) const { return {}; }
     // Closes the finder once the vehicle is handed over.
     virtual void close(vt::Window& finder) { vt::Close(&finder); }
 };
@@ -41,7 +38,6 @@ class handover_opener_row : public finder_handover {
                         std::vector<std::pair<std::string, std::string>> columns);
     void bind() override;
     void handOver(const vt::DataWindow& list, long row) override;
-    std::string held(std::string_view listColumn) const override;
 
   protected:
     // Binds to this window in place of the open instance of the opener class.

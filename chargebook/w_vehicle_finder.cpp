@@ -90,10 +90,6 @@ w_vehicle_finder::w_vehicle_finder(std::unique_ptr<finder_handover> handover)
     cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 
-w_vehicle_finder::Preset w_vehicle_finder::formPlate() const {
-    return {"车号尾数", vt::Trim(handover_->held("车牌号码"))};
-}
-
 void w_vehicle_finder::of_filter(std::string_view column, std::string_view text) {
     dw_1->setFilter(finder_contains_filter(column, text));
     dw_1->filter();

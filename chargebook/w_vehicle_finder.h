@@ -55,8 +55,6 @@ class w_vehicle_finder : public w_autosize_other {
     explicit w_vehicle_finder(std::unique_ptr<finder_handover> handover);
     // The opening's preset, asked before the list is read (the read is its search): by default none.
     virtual Preset of_preset() { return {}; }
-    // The plate the form the finder picks for holds, typed or stored, as a preset.
-    Preset formPlate() const;
 
   private:
     // Shows the rows whose `column` contains `text`, sorted by it, the first one current: what a search

@@ -3,7 +3,7 @@
 // vehicle type, mobile number, area, identity card, address and registration number (as the bill's
 // 档案号), and the vehicle's running arrears into the text beside "欠款合计：". Opened from anywhere else it
 // fills the open fee bill editor w_cheliang_feiyong_dengji_new; with none open OK writes nothing. It opens
-// on its search of the plate the bill holds, typed or stored.
+// on the whole list with its search box empty, whatever plate the bill holds.
 #pragma once
 
 #include "w_vehicle_finder.h"
@@ -11,7 +11,4 @@
 class w_car_find_caiwu_new : public w_vehicle_finder {
   public:
     w_car_find_caiwu_new();
-
-  protected:
-    Preset of_preset() override { return formPlate(); }
 };

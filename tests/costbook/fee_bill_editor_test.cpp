@@ -404,9 +404,10 @@ TEST_F(FeeBillEditor, TheFinderFillsTheEditorThatOpenedIt) {
     }));
 }
 
-// The plate typed, the magnifier clicked: the finder opens on its search of that plate, the plate in its
-// box and the keyboard in its list, the vehicle found lit; Enter takes it into the bill.
-TEST_F(FeeBillEditor, TheMagnifierOpensTheFinderOnItsSearchOfThePlateTyped) {
+// The plate typed, the magnifier clicked: the finder opens on the whole list with its box empty, the
+// keyboard in its list and its first row lit; the clerk's search of the plate and Enter take the vehicle
+// into the bill.
+TEST_F(FeeBillEditor, TheMagnifierOpensTheFinderOnTheWholeListWhateverPlateIsTyped) {
     ASSERT_TRUE(inEditor("w_cheliang_feiyong_dengji_new", "", [&](fee_bill_editor& w) {
         vt::test::activate(w);
         ASSERT_TRUE(vt::test::clickCell(w.dw_main, 1, "车牌号"));
@@ -414,11 +415,15 @@ TEST_F(FeeBillEditor, TheMagnifierOpensTheFinderOnItsSearchOfThePlateTyped) {
         vt::test::clickButton(w.pb_1);
         vt::Ref<w_car_find_caiwu_new> finder(vt::openInstance<w_car_find_caiwu_new>("w_car_find_caiwu_new"));
         ASSERT_TRUE(finder);
-        EXPECT_EQ(finder->sle_1->text(), "A10002");
-        ASSERT_EQ(finder->dw_1->rowCount(), 1) << "the finder lists the whole register";
-        EXPECT_EQ(finder->dw_1->getItem(1, "车牌号码").toString(), "湘A10002");
+        EXPECT_EQ(finder->sle_1->text(), "") << "the finder opened searched on the plate typed";
+        EXPECT_GT(finder->dw_1->rowCount(), 1) << "the finder opened on less than the whole list";
         EXPECT_TRUE(finder->dw_1->isSelected(1));
         vt::test::activate(*finder);
+        EXPECT_EQ(finder->focusedControl(), finder->dw_1) << "the keyboard is not in the list";
+        vt::test::typeOver(finder->sle_1->widget(), "A10002");
+        vt::test::clickButton(finder->cb_1);
+        ASSERT_EQ(finder->dw_1->rowCount(), 1);
+        EXPECT_TRUE(finder->dw_1->isSelected(1));
         EXPECT_EQ(finder->focusedControl(), finder->dw_1) << "the keyboard is not in the list";
         const vt::Ref<vt::Window> alive(finder.get());
         vt::test::pressEnter();

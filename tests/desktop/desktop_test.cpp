@@ -874,7 +874,8 @@ TEST_F(Desktop, TheProgressWindowShowsItsTextBeforeTheWorkStarts) {
     vt::closeMessageWindow();
 }
 
-// The fee bill's vehicle finder: opened on its search of the plate the clerk typed, picked by Enter.
+// The fee bill's vehicle finder: opened on the whole list whatever plate the clerk typed, searched for
+// the plate in its own box, picked by Enter.
 TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
     for (const char* sql : {"insert into table_车辆登记表 (登记编号, 车牌号码, 车主姓名, 车辆状态) values "
                             "('GK000100', '湘A10000', "
@@ -911,10 +912,16 @@ TEST_F(Desktop, TheVehicleFinderPicksTheVehicleSearchedForIntoEveryField) {
         if (finder) {
             auto* f = static_cast<w_car_find_caiwu_new*>(finder);
             desk::settle();
-            EXPECT_EQ(f->sle_1->text(), "A10005") << "the search box shows the plate typed";
-            EXPECT_EQ(f->dw_1->rowCount(), 1) << "the finder opens on its search of the plate typed";
+            EXPECT_EQ(f->sle_1->text(), "") << "the finder opened searched on the plate typed";
+            EXPECT_EQ(f->dw_1->rowCount(), 2) << "the finder opens on the whole list";
             EXPECT_TRUE(f->dw_1->isSelected(1));
             EXPECT_EQ(f->focusedControl(), f->dw_1) << "the keyboard is in the list";
+            desk::click(f->sle_1->widget());
+            desk::type("A10005");
+            desk::key(XK_Return);
+            desk::settle();
+            EXPECT_EQ(f->dw_1->rowCount(), 1) << "Enter in the box did not search";
+            EXPECT_EQ(f->focusedControl(), f->dw_1) << "the keyboard is not back in the list";
             desk::key(XK_Return);
             EXPECT_TRUE(desk::waitUntil([] { return !vt::isOpen("w_car_find_caiwu_new"); }))
                 << "Enter on the list picks";

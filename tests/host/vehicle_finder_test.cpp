@@ -49,8 +49,6 @@ struct Finder {
     const char* opener = nullptr;
     const char* grid = nullptr;
     const char* plateColumn = nullptr;
-    // Whether the plate the opener's grid holds is the finder's preset.
-    bool formPlatePresets = false;
 };
 
 const Finder kFinders[] = {
@@ -59,7 +57,7 @@ const Finder kFinders[] = {
     {"w_car_find_vazarad_erbao", &kNotLaidUp},
     {"w_car_find_vazarad_baoan", &kNotLaidUp, "w_vazarad_shigu_baoan_add_new", "dw_1", "chehao"},
     {"w_find_cp", &kNotLaidUp, "w_feiyong_dengji", "dw_1", "车牌号"},
-    {"w_car_find_caiwu_new", &kNotLaidUp, "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号", true},
+    {"w_car_find_caiwu_new", &kNotLaidUp, "w_cheliang_feiyong_dengji_new", "dw_main", "车牌号"},
     {"w_find_cp_accecs", &kLive, "w_shigu_dengji", "dw_1", "车辆牌号"},
     {"w_find_cp_accecs_lipei", &kEvery, "w_shigu_dengjilipei", "dw_1", "车牌号"},
     {"w_find_cp_anjie_dengji", &kLive, "w_car_anjie_guanli_dengji", "dw_1", "车牌号"},
@@ -181,8 +179,8 @@ TEST_F(VehicleFinders, EachOpensOnItsSearchOfItsPresetWithTheKeyboardInTheList) 
     for (const Finder& f : kFinders) {
         for (const std::string held : {"", "t1", "粤B12399"}) {
             SCOPED_TRACE(std::string(f.cls) + (held.empty() ? ", opened on no text" : ", over " + held));
-            // The opener's text where it presets the finder; a plate the form holds where it does not.
-            const bool presets = !held.empty() && (!f.opener || f.formPlatePresets);
+            // The opener's text where it presets the finder; a plate the form holds presets nothing.
+            const bool presets = !held.empty() && !f.opener;
             const std::string preset = presets ? held : "";
             if (held == "粤B12399" && presets) continue;  // a text the list lacks empties a preset finder
             const std::string taken = withFinder(f, held, [&](w_vehicle_finder& finder) {
