@@ -213,6 +213,28 @@ function(vantorel_test name)
   endif()
 endfunction()
 
+# The Chinese families a test program runs under once more (tests/qtkit/test_faces.h), beside its own run.
+set(VANTOREL_FACE_RUNS wqy-microhei wqy-zenhei noto-sans noto-serif noto-mono uming ukai)
+
+# Runs a test program (on SQLite when it is an SQL one) once more under each family of VANTOREL_FACE_RUNS
+# alone, as <program>.<family>, label "faces-sweep"; a family the machine lacks skips unless
+# VANTOREL_FACES_REQUIRED is set. FILTER (a test filter) runs only those of its tests.
+function(vantorel_face_runs program)
+  cmake_parse_arguments(A "" "FILTER" "" ${ARGN})
+  foreach(face IN LISTS VANTOREL_FACE_RUNS)
+    set(env "QT_QPA_PLATFORM=offscreen;VANTOREL_TEST_DB=sqlite;VANTOREL_TEST_FACE=${face};VANTOREL_TEST_FACE_OPTIONAL=1")
+    if(A_FILTER)
+      list(APPEND env "GTEST_FILTER=${A_FILTER}")
+    endif()
+    add_test(NAME ${program}.${face} COMMAND ${program})
+    set_tests_properties(${program}.${face} PROPERTIES ENVIRONMENT "${env}" LABELS "faces-sweep")
+    # A filter that names no test (one renamed) would pass under every family without checking anything.
+    if(A_FILTER)
+      set_tests_properties(${program}.${face} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests from")
+    endif()
+  endforeach()
+endfunction()
+
 # The ctest entries of one run of a test program: one, or one per shard (<run>.1, <run>.2, ...).
 function(_vantorel_test_entries program run run_env shards labels)
   list(REMOVE_ITEM labels "")

@@ -329,9 +329,10 @@ void FaceShaper::trial(const QString& text, const ShapedLine& laidOut) {
 }
 
 std::unique_ptr<FaceShaper::Face> FaceShaper::Face::make(const QFont& font) {
-    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase ||
-        font.underline() || font.overline() || font.strikeOut() ||
-        (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched) ||
+    // A fixed-pitch line is laid out in cells (shaped_line.h).
+    if (font.fixedPitch() || font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+        font.capitalization() != QFont::MixedCase || font.underline() || font.overline() ||
+        font.strikeOut() || (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched) ||
         (font.styleStrategy() & QFont::PreferNoShaping))
         return nullptr;
     const QRawFont raw = QRawFont::fromFont(font);

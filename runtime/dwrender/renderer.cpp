@@ -99,7 +99,8 @@ bool onlyOptionalFeatures(const QByteArray& table) {
 class PlainShaper {
   public:
     explicit PlainShaper(const QFont& font) : metrics_(font) {
-        if (font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+        // A fixed-pitch line is laid out in cells (shaped_line.h).
+        if (font.fixedPitch() || font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
             font.capitalization() != QFont::MixedCase || font.underline() || font.overline() ||
             font.strikeOut())
             return;
@@ -789,6 +790,7 @@ void Renderer::rebuild() {
         if (o.tabSequence >= 32766) o.tabSequence = 0;
         o.fontFace = std::string(c->get("font.face", "宋体"));
         o.fontHeight = toInt(c->get("font.height", "-9"), -9);
+        o.fixedPitch = toInt(c->get("font.pitch", "0")) == 1;
         o.text = property(*c, "text");
         o.color = property(*c, "color");
         o.backColor = property(*c, "background.color");
@@ -886,6 +888,7 @@ QFont Renderer::font(const RenderObject& o, long row) const {
     if (o.fixedFont) return *o.fixedFont;
     QFont f = makeFont(o.fontFace, o.fontHeight, int(evalLong(o.fontWeight, row, 400)),
                        evalLong(o.fontItalic, row, 0) != 0, evalLong(o.fontUnderline, row, 0) != 0);
+    if (o.fixedPitch) f.setFixedPitch(true);
     if (zoom_ == 100) return f;
     if (f.pointSizeF() > 0) {
         f.setPointSizeF(f.pointSizeF() * zoom_ / 100.0);

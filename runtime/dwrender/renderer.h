@@ -100,6 +100,7 @@ struct RenderObject {
     bool growsToText = false;  // a column or computed field of height.autosize: as high as its text
     std::string fontFace;
     int fontHeight = -9;
+    bool fixedPitch = false;              // font.pitch 1: its text is laid out in cells (shaped_line.h)
     std::shared_ptr<Expression> compute;  // the expression of a compute object
     DynamicProperty text, color, backColor, backMode, visible, protect, fontWeight, fontItalic, fontUnderline,
         penColor, brushColor;

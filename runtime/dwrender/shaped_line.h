@@ -25,7 +25,11 @@ struct ShapedLine {
 };
 
 // Lays a text out on one line of unbounded width, trailing blanks counted, shaped for the layout's font
-// and device, the shaping kept for the line's drawing and its glyph runs.
+// and device, the shaping kept for the line's drawing and its glyph runs. In a fixed-pitch font
+// (QFont::fixedPitch, a data object's font.pitch 1) the line stands in cells, as texts aligned with blanks
+// need: a character takes as many cells as it has bytes in the script's count (a Chinese character two,
+// a Latin letter, digit or blank one), a cell half a Chinese character of the font's first face (a digit
+// of it where it draws no Chinese), whatever widths the face gives its letters.
 void layOutLine(QTextLayout& layout);
 
 // The measures of a line laid out by layOutLine; its glyph runs when `runs`.

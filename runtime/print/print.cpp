@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "dwrender/pagination.h"
 #include "dwrender/renderer.h"
+#include "dwrender/shaped_line.h"
 #include "platform/platform.h"
 #include "print/pdf_writer.h"
 #include "text/invariant.h"
@@ -622,8 +624,8 @@ int Print(long job, std::string_view line) {
     Job& j = it->second;
     const PageSetup setup = jobSetup(j);
     if (!j.out) j.out = std::make_unique<Output>(j.printer, std::string(), j.name);
-    // Fixed pitch, so lines padded with blanks keep their columns; Chinese falls back to a mono CJK face
-    // two columns wide.
+    // Fixed pitch, so lines padded with blanks keep their columns: laid out in cells, a Chinese character
+    // (from a CJK face) two of them wide.
     QFont font;
     font.setFamilies({"DejaVu Sans Mono", "Liberation Mono", "Courier New", "WenQuanYi Micro Hei Mono",
                       "Noto Sans Mono CJK SC"});
@@ -644,8 +646,10 @@ int Print(long job, std::string_view line) {
     p.scale(k, k);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QPointF(setup.marginLeft, setup.marginTop + j.lineY + fm.ascent() * 96.0 / fm.fontDpi()),
-               q(line));
+    QTextLayout layout(q(line), p.font(), p.device());
+    dw::layOutLine(layout);
+    const double baseline = setup.marginTop + j.lineY + fm.ascent() * 96.0 / fm.fontDpi();
+    layout.draw(&p, QPointF(setup.marginLeft, baseline - layout.lineAt(0).ascent()));
     p.restore();
     j.lineY += lineHeight;
     j.pageHasContent = true;

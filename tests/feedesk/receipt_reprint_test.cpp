@@ -1,25 +1,35 @@
 // The receipt reprint window on both back-ends: the list of receipts in force never printed, the lookup
 // by number that finds no void receipt, the receipt filled per fee kind of its lines in force, the print
-// counter stored on its own once the clerk confirms, and the printed receipt page against its reference.
+// counter stored on its own once the clerk confirms, the printed receipt page against its reference, and its
+// item columns under their heads in each Chinese family.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "chinese_faces.h"
 #include "clerk_keys.h"
+#include "dwrender/shaped_line.h"
 #include "f_num2rmb.h"
 #include "golden_page.h"
 #include "host_globals.h"
+#include "pdf_text.h"
+#include "print/print.h"
 #include "register_chargebook.h"
 #include "register_costbook.h"
 #include "register_feedesk.h"
+#include "text/text.h"
 #include "text_device.h"
 #include "voucher_fixture.h"
 #include "w_shoukuan_print.h"
@@ -249,10 +259,7 @@ TEST_F(ReceiptReprint, AReceiptVoidedAfterItWasShownDoesNotPrintAsValid) {
 }
 
 // The receipt page as printed, against golden/receipt_page.txt; VANTOREL_UPDATE_GOLDEN=1 writes it anew.
-// Its item lines are drawn in a fixed-pitch Chinese face (宋体's): the test brings one of its own.
 TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
-    const std::string why = vt::test::addChineseFamily(*vt::test::chineseFamily("WenQuanYi Zen Hei"));
-    ASSERT_EQ(why, "");
     reprint([&](w_shoukuan_print& w) {
         enter(w, "5");
         const vt::dw::Pagination& pages = w.dw_fapiao->pages();
@@ -261,15 +268,81 @@ TEST_F(ReceiptReprint, TheReceiptPagePrintsAsItsReference) {
             vt::test::drawnText(3000, 4000, [&](QPainter& p) { pages.paintPage(p, 1, QPoint(0, 0), 1100); });
         ASSERT_NO_FATAL_FAILURE(
             vt::test::expectGoldenPage(page, QStringLiteral(FEEDESK_GOLDEN_DIR "/receipt_page.txt")));
-
-        // The item lines line up only where a Chinese character is as wide as two Latin ones.
-        const vt::dw::Renderer& renderer = w.dw_fapiao->renderer();
-        const QFont font = renderer.font(*renderer.object("beizhu"), 1);
-        const QFontMetricsF metrics(font);
-        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("管理费")),
-                         metrics.horizontalAdvance(QStringLiteral("abcdef")))
-            << QFontInfo(font).family().toStdString();
         screenshot(w);
+    });
+}
+
+// The index of the character of `text` that starts at byte `bytes` of the script's count.
+qsizetype characterAtByte(const QString& text, int64_t bytes) {
+    int64_t at = 0;
+    qsizetype i = 0;
+    while (i < text.size() && at < bytes) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        at += vt::Len(text.mid(i, length).toStdString());
+        i += length;
+    }
+    return i;
+}
+
+// The item lines are composed in byte columns: the amount from byte 50 of the line, the remark from byte
+// 65. Whatever Chinese family the desk has (the runs <program>.<family>, WenQuanYi Micro Hei alone among
+// them, whose fixed-pitch face's Latin letters are wider than half its Chinese), both columns stand under
+// their heads "金  额(元)" and "说      明" on every line: on screen, as the line is laid out, and on paper,
+// as the printed PDF reads back.
+TEST_F(ReceiptReprint, TheItemColumnsStandUnderTheirHeadsInEveryFace) {
+    reprint([&](w_shoukuan_print& w) {
+        enter(w, "5");
+        ASSERT_EQ(w.dw_fapiao->rowCount(), 2);
+        const vt::dw::Renderer& renderer = w.dw_fapiao->renderer();
+        const vt::dw::RenderObject& beizhu = *renderer.object("beizhu");
+        const int amountHead = renderer.object("t_je")->rect.x(),
+                  remarkHead = renderer.object("t_sm")->rect.x();
+        const QFont font = renderer.font(beizhu, 1);
+        const std::string family = QFontInfo(font).family().toStdString();
+        const qreal near = QFontMetricsF(font).horizontalAdvance(QChar(0x56FD)) / 4;
+        for (long row = 1; row <= 2; ++row) {
+            const QString text = QString::fromStdString(w.dw_fapiao->getItem(row, "beizhu").toString());
+            std::vector<qreal> xs;  // of the characters in turn: one glyph each
+            for (const QGlyphRun& run : vt::dw::laidOutLine(text, renderer.font(beizhu, row), nullptr).runs)
+                for (const QPointF& at : run.positions()) xs.push_back(at.x());
+            std::sort(xs.begin(), xs.end());
+            ASSERT_EQ(qsizetype(xs.size()), text.size()) << family;
+            EXPECT_NEAR(beizhu.rect.x() + xs[size_t(characterAtByte(text, 50))], amountHead, near)
+                << family << ", line " << row;
+            EXPECT_NEAR(beizhu.rect.x() + xs[size_t(characterAtByte(text, 65))], remarkHead, near)
+                << family << ", line " << row;
+        }
+
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::string file = folder.filePath("receipt.pdf").toStdString();
+        ASSERT_EQ(w.dw_fapiao->modify("DataWindow.Print.Filename='" + file + "'"), "");
+        std::string error;
+        ASSERT_EQ(vt::print::printDataStore(w.dw_fapiao->model(), {}, &error), 1) << error;
+        const std::vector<vt::test::PdfWord> words = vt::test::pdfWordBoxes(file);
+        if (words.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        const auto first = [&](const std::string& text) {
+            return std::find_if(words.begin(), words.end(),
+                                [&](const vt::test::PdfWord& word) { return word.text == text; });
+        };
+        ASSERT_NE(first("金"), words.end());
+        ASSERT_NE(first("说"), words.end());
+        const double amountAt = first("金")->xMin, remarkAt = first("说")->xMin;
+        for (const char* name : {"管理费", "二级维护费"}) {
+            const auto item = first(name);
+            ASSERT_NE(item, words.end()) << name;
+            // The words of its line right of the name: the amount's first digits, and the remark's first.
+            auto amount = words.end(), remark = words.end();
+            for (auto it = words.begin(); it != words.end(); ++it) {
+                if (std::abs(it->yMin - item->yMin) >= 2 || it->xMin <= item->xMin) continue;
+                auto& column = std::isdigit(static_cast<unsigned char>(it->text[0])) ? amount : remark;
+                if (column == words.end() || it->xMin < column->xMin) column = it;
+            }
+            ASSERT_NE(amount, words.end()) << family << ", " << name;
+            ASSERT_NE(remark, words.end()) << family << ", " << name;
+            EXPECT_NEAR(amount->xMin, amountAt, near * 0.75) << family << ", " << name;  // points
+            EXPECT_NEAR(remark->xMin, remarkAt, near * 0.75) << family << ", " << name;
+        }
     });
 }
 

@@ -732,6 +732,26 @@ TEST_F(TempFolder, LinePrintingJobWritesItsLinesToThePdfPrinter) {
     EXPECT_NE(text.find("Error Number : 42"), std::string::npos) << text;
 }
 
+// A line padded with blanks keeps its columns with Chinese in it: a Chinese character is two columns wide,
+// whatever the width of the CJK face it comes from.
+TEST_F(TempFolder, LinePrintingKeepsTheColumnsOfChineseText) {
+    ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
+    const long job = print::PrintOpen("columns");
+    for (const char* line : {"车辆状态  42  正常", "plate       7", "ab          9"})
+        ASSERT_EQ(print::Print(job, line), 1);
+    ASSERT_EQ(print::PrintClose(job), 1);
+    std::map<std::string, double> at;
+    for (const PdfWord& w : pdfWordBoxes(print::lastOutputFile())) at[w.text] = w.xMin;
+    if (at.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(at.size(), 7u);
+    const double cell = (at["42"] - at["车辆状态"]) / 10;
+    EXPECT_NEAR(at["7"], at["42"] + 2 * cell, 0.1);
+    EXPECT_NEAR(at["9"], at["7"], 0.1);
+    EXPECT_NEAR(at["正常"], at["42"] + 4 * cell, 0.1);
+    EXPECT_NEAR(at["plate"], at["车辆状态"], 0.1);
+    EXPECT_NEAR(at["ab"], at["plate"], 0.1);
+}
+
 TEST_F(TempFolder, RawBytesSetThePageLengthOrReachARawQueue) {
     ASSERT_EQ(print::setDefaultPrinter(print::kPdfPrinter), 1);
     dw::DataStore ds;
