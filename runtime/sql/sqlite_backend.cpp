@@ -584,6 +584,9 @@ class SqliteBackend final : public Backend {
                 while (copied.wait_for(sql::kLockWaitStep) != std::future_status::ready)
                     if (pump) pump();
                 result = copied.get();
+                // A window's read meanwhile (it waited for the copy's lock) lets go, so the journal can
+                // change.
+                endIdleRead();
                 DbError ignored;
                 exec("PRAGMA journal_mode = WAL", ignored);
             }

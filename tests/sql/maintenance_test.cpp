@@ -463,7 +463,8 @@ TEST_F(MaintenanceTest, ARestoreTakesOnlyAWholeDatabaseOfThisSystem) {
 
 // A SQLite restore copies the backup's pages into the database on a thread of its own while the windows'
 // thread pumps, and commits them only once the backup's check answers that it is whole: a damaged answer
-// leaves the data as it was and the file whole.
+// leaves the data as it was and the file whole. A window's read meanwhile reads the data as it was or,
+// waiting for the copy's lock, as the restore leaves it.
 TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWhole) {
     if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
     const std::string before = items();
@@ -475,7 +476,11 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
         SCOPED_TRACE(answer.empty() ? "whole" : "damaged");
         std::atomic<bool> pumped{false};
         std::thread::id asked;
-        const MaintenancePump pump = [&] { pumped = true; };
+        std::string read;
+        const MaintenancePump pump = [&] {
+            if (pumped.exchange(true)) return;
+            read = items();
+        };
         const SourceVerdict verdict = [&] {
             asked = std::this_thread::get_id();
             for (int i = 0; i < 1000 && !pumped; ++i)
@@ -488,10 +493,12 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
         if (answer.empty()) {
             EXPECT_TRUE(r) << r.text;
             EXPECT_EQ(items(), before);
+            EXPECT_TRUE(read == now || read == before) << read;
         } else {
             EXPECT_EQ(r.error, MaintenanceError::NotABackup);
             EXPECT_EQ(r.text, answer);
             EXPECT_EQ(items(), now);
+            EXPECT_EQ(read, now);
         }
         EXPECT_EQ(sql::sqliteIntegrity(db().Database), "");
     }
