@@ -22,7 +22,8 @@
 namespace vt::bench {
 namespace {
 
-// A copy of `source` through SQLite and the integrity check of the copy: what a restore must do at least.
+// A copy of `source` through SQLite, written to the disk as the restore's copy into the database must be,
+// and the integrity check of the copy: what a restore must do at least.
 double copyAndCheck(const std::string& source, const std::string& scratch, std::string& problem) {
     sql::removeSqliteFiles(scratch);
     return msOf([&] {

@@ -209,10 +209,11 @@ class Backend {
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,
                                        const MaintenancePump& pump);
-    // `checked`: the source passed its integrity check already (restoreDatabase checked the backup it is a
-    // copy of).
+    // `verdict`, when given, answers the integrity check of the backup the source is a copy of (empty when
+    // whole, else what is wrong), waiting for it while it runs: the pages are copied meanwhile and committed
+    // only once it answers whole. Without it the source is checked itself.
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                          const MaintenancePump& pump, bool checked = false);
+                                          const MaintenancePump& pump, const SourceVerdict& verdict = {});
     // Whether `path` names one of the files of the database this connection has open (the database file,
     // its -wal, -shm or -journal; by its name, through a link or by a second name): never the source of a
     // restore nor the target of a backup. A server's database has no file here.
@@ -265,8 +266,10 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 // Copies the SQLite database `source` into `target` (a new, empty file) through SQLite itself, so that
 // what a -wal file beside the source holds is copied too; the source is opened read-only and left as it
-// is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied).
-std::string copySqliteDatabase(const std::string& source, const std::string& target);
+// is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied). A copy that is
+// not `durable` (a working file, removed after use) keeps no journal and waits for no write to reach the
+// disk: cut short, it is no database.
+std::string copySqliteDatabase(const std::string& source, const std::string& target, bool durable = true);
 // Whether the SQLite database `path` passes the engine's integrity check, read through a read-only
 // connection of its own (so any thread may ask): empty when it does, else what is wrong.
 std::string sqliteIntegrity(const std::string& path);

@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "platform/private_file.h"
@@ -28,7 +28,7 @@ MaintenanceResult Backend::backupTo(const std::string&, const MaintenanceTools&,
 }
 
 MaintenanceResult Backend::restoreFrom(const std::string&, const MaintenanceTools&, const MaintenancePump&,
-                                       bool) {
+                                       const SourceVerdict&) {
     return {MaintenanceError::Unsupported, "this database is restored on its own server"};
 }
 
@@ -196,15 +196,17 @@ std::string upgradeOn(const Transaction& tx, const std::string& database, const 
     if (other.connect() != 0) {
         why = other.SQLErrText.empty() ? "cannot connect to the database" : other.SQLErrText;
     } else {
+        // The restore's working copy is removed after use: what the upgrade writes need not reach the disk.
+        DbError ignored;
+        if (database != tx.Database && other.backend() && other.backend()->dialect() == sql::Dialect::SQLite)
+            other.backend()->exec("PRAGMA synchronous = OFF", ignored);
         why = upgrade(other);
         int32_t analysed = 1;
         if (why.empty() && other.backend() && other.backend()->dialect() == sql::Dialect::SQLite &&
             other.selectInto("select count(*) from sqlite_master where name = 'sqlite_stat1'", {},
                              {&analysed}) == 0 &&
-            analysed == 0) {
-            DbError ignored;
+            analysed == 0)
             other.backend()->gatherStatistics(ignored);
-        }
         other.rollback();
     }
     other.disconnect();
@@ -229,7 +231,7 @@ MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
         if (fd >= 0) ::unlink(name.c_str());
         return {MaintenanceError::Failed, "cannot write a copy of the backup in the temporary folder"};
     }
-    std::string why = sql::copySqliteDatabase(source, name);
+    std::string why = sql::copySqliteDatabase(source, name, false);
     if (why.empty()) {
         copy = name;
         return {};
@@ -311,37 +313,48 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
     const bool sqlite =
         upgrade && b->dialect() == sql::Dialect::SQLite && sql::backupKind(source) == sql::BackupKind::Sqlite;
     std::string scratch;
+    // SQLite: the backup's integrity check reads it on a thread of its own from the start, while its copy
+    // is made and brought up and its pages are copied into the database, which commits them once the check
+    // answers: the restore takes about as long as the check and one copy. This thread waits for the check
+    // pumping, whatever the restore's end.
+    std::shared_future<std::string> damage;
+    auto checkDone = [&] {
+        if (!damage.valid()) return std::string();
+        while (damage.wait_for(sql::kLockWaitStep) != std::future_status::ready)
+            if (pump) pump();
+        return damage.get();
+    };
     if (sqlite) {
-        // The backup's integrity check reads it on a thread of its own while its copy is made and brought
-        // up: the restore takes about as long as the check and the copies. This thread waits for it pumping.
-        std::string damage;
-        std::atomic<bool> checked{false};
-        std::thread check([&] {
-            damage = sql::sqliteIntegrity(source);
-            checked = true;
-        });
+        damage = std::async(std::launch::async, sql::sqliteIntegrity, source).share();
         const MaintenanceResult copied = scratchCopy(source, scratch);
         if (pump) pump();
         const std::string why = copied ? upgradeOn(tx, scratch, upgrade) : std::string();
-        while (!checked) {
-            if (pump) pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!copied) {
+            checkDone();
+            return copied;
         }
-        check.join();
-        if (copied && (!damage.empty() || !why.empty())) sql::removeSqliteFiles(scratch);
-        if (!copied) return copied;
-        if (!damage.empty()) return {MaintenanceError::NotABackup, damage};
-        if (!why.empty()) return {MaintenanceError::Outdated, why};
+        if (!why.empty()) {
+            sql::removeSqliteFiles(scratch);
+            if (std::string damaged = checkDone(); !damaged.empty())
+                return {MaintenanceError::NotABackup, damaged};
+            return {MaintenanceError::Outdated, why};
+        }
         if (pump) pump();
     }
     // A transaction that has only read is ended: the restore replaces what it read. The lists still
     // reading on connections of their own read their rows first.
     tx.finishOpenReads();
     MaintenanceResult r;
-    if (b->inTransaction() && tx.rollback() != 0)
+    if (b->inTransaction() && tx.rollback() != 0) {
         r = {MaintenanceError::Failed, tx.SQLErrText};
-    else
-        r = b->restoreFrom(sqlite ? scratch : source, tools, pump, sqlite);
+    } else {
+        const std::shared_future<std::string> check = damage;
+        r = b->restoreFrom(sqlite ? scratch : source, tools, pump,
+                           sqlite ? SourceVerdict([check] { return check.get(); }) : SourceVerdict());
+    }
+    // A damaged backup is told as such, whatever else refused it.
+    if (std::string damaged = checkDone(); !r && !damaged.empty())
+        r = {MaintenanceError::NotABackup, damaged};
     if (sqlite) sql::removeSqliteFiles(scratch);
     // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
     // functions, the backup's older ones among them), before anything writes again.

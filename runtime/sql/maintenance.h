@@ -8,9 +8,9 @@
 //               second name; also one not there yet, by its folder and name: sql/database_files.h).
 //               restore: the file must be a SQLite database that holds every table of the open database
 //               and passes the integrity check; it is read through SQLite (with the -wal file beside it,
-//               which holds what was committed since its last checkpoint), copied into the open
-//               connection in one step, all or nothing, and refused while another connection reads or
-//               writes the file. No file of the database (as for the backup's target) is a source.
+//               which holds what was committed since its last checkpoint), copied into the database file
+//               in one transaction, all or nothing, and refused while another connection reads or writes
+//               the file. No file of the database (as for the backup's target) is a source.
 //   PostgreSQL  backup: pg_dump in its custom format of the connection's schema, logged in as the
 //               connection is (never a password on a command line or on disk).
 //               restore: pg_restore of such a file in one transaction, replacing the schema's objects, only
@@ -37,17 +37,21 @@
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): the working copies that restores of
 // processes that are gone left in the temporary folder are removed (as at the program's start); refused
 // while the transaction object holds uncommitted work (a transaction that has only read ends), and when the
-// source is a file of the database; the backup is copied through SQLite (a read-only connection on it and
-// the backup API, so that its -wal file is read with it; the backup is left as it is) to
-// vantorel-restore-<process>-XXXXXX.db in the temporary folder and the upgrade runs on the copy (with the
-// planner's statistics of what it lays; a copy it cannot bring up is refused: nothing is replaced) while
-// the backup's integrity check reads the backup on a thread of its own (a backup that fails it is refused);
-// the copy must hold every table of the open database, and another connection on the file refuses it ("in
-// use"); the copy replaces the database's pages in one step, all or nothing, through the
-// open connection (the file keeps its name, inode and mode) and the journal goes back to WAL; the copy is
-// removed. Cut short before the pages are replaced, the database is as it was (SQLite's own journal undoes
-// a half-done copy at the next open); the temporary copy (and its -wal, -shm) may be left in the temporary
-// folder, readable by the user alone, until the next restore or start removes it.
+// source is a file of the database. From here on the backup's integrity check reads the backup on a thread
+// of its own (a backup that fails it is refused, nothing replaced), while the backup is copied through
+// SQLite (a read-only connection on it and the backup API, so that its -wal file is read with it; the
+// backup is left as it is) to vantorel-restore-<process>-XXXXXX.db in the temporary folder, a working file
+// that keeps no journal and waits for no write to reach the disk, and the upgrade runs on the copy (with
+// the planner's statistics of what it lays; a copy it cannot bring up is refused: nothing is replaced); the
+// copy must hold every table of the open database, and another connection on the file refuses it ("in
+// use"); the journal leaves WAL and a thread of its own copies the copy's pages into the database file
+// through connections of its own, in one transaction (the file keeps its name, inode and mode), while the
+// windows' thread pumps: every page but the last, written and synced after their rollback journal, then,
+// once the check answers that the backup is whole, the last page and the commit (a damaged backup: rolled
+// back); the journal goes back to WAL and the copy is removed. Cut short before the commit, the database is
+// as it was (SQLite's own journal undoes the pages written at the next open); the temporary copy (and its
+// -wal, -shm) may be left in the temporary folder, readable by the user alone, until the next restore or
+// start removes it.
 //
 // PostgreSQL backup (PgBackend::backupTo): a <target>.part left by a backup cut short is removed; pg_dump
 // --format=custom of the connection's schema writes a new <target>.part, its password in a file that lives
@@ -110,6 +114,9 @@ struct MaintenanceResult {
 
 // Called between the steps of a long backup or restore, so that the caller's window stays responsive.
 using MaintenancePump = std::function<void()>;
+// The integrity check of a restore's backup, asked from the thread that copies its pages: waits for the
+// check's end and answers "" when the backup is whole, else what is wrong.
+using SourceVerdict = std::function<std::string()>;
 
 MaintenanceResult backupDatabase(Transaction& tx, const std::string& target,
                                  const MaintenanceTools& tools = {}, const MaintenancePump& pump = {});

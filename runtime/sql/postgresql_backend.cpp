@@ -492,7 +492,7 @@ class PgBackend final : public Backend {
     // the schema itself and the extensions alone. It runs only while no other connection of the system
     // holds the schema's shared session lock, which every connection takes when it connects.
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                  const MaintenancePump& pump, bool) override {
+                                  const MaintenancePump& pump, const SourceVerdict&) override {
         switch (sql::backupKind(source)) {
             case sql::BackupKind::PostgresqlDump:
                 break;

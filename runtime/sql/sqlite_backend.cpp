@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <set>
 #include <string>
@@ -288,9 +289,10 @@ std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
 // step, keeps the caller's window responsive between the steps, waits while a writer holds the file and
 // checks every page of the copy: a damaged database makes a damaged copy, which is no backup (and would
 // take the place of a good one of the same name). A copy of a backup to restore from (`pump` null) is
-// read whole in one step; what reads it next checks it.
+// read whole in one step; what reads it next checks it. A copy that is not `durable` (the restore's working
+// file) keeps no journal and syncs nothing to the disk.
 MaintenanceResult copyThroughBackup(const char* source, const std::string& target,
-                                    const MaintenancePump* pump) {
+                                    const MaintenancePump* pump, bool durable = true) {
     const bool backup = pump != nullptr;
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
@@ -306,6 +308,9 @@ MaintenanceResult copyThroughBackup(const char* source, const std::string& targe
         fail(dst, backup ? "cannot write the backup file" : "cannot write the copy");
     } else {
         sqlite3_busy_timeout(src, 10000);
+        if (!durable)
+            sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                         nullptr);
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
         if (!b) {
             fail(dst, backup ? "cannot start the backup" : "cannot copy the file");
@@ -534,11 +539,12 @@ class SqliteBackend final : public Backend {
         return file && *file && sql::namesSqliteFile(file, path);
     }
 
-    // The restore copies a database of this system (it holds the runtime's catalogue) into this
-    // connection in one step: all pages or none. Another connection reading or writing the file makes it
-    // fail with "database is locked", the data unchanged.
-    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&, const MaintenancePump&,
-                                  bool checked) override {
+    // The restore copies a database of this system (it holds the runtime's catalogue) into the file in one
+    // transaction: all pages or none. Another connection reading or writing the file makes it fail with
+    // "database is locked", the data unchanged. The pages are copied on a thread of its own while this one
+    // pumps (replacePages).
+    MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
+                                  const MaintenancePump& pump, const SourceVerdict& verdict) override {
         // The open file copied onto itself would restore what its last checkpoint holds, without the
         // commits its -wal file keeps since; its -wal, -shm or -journal is no database.
         if (isFileOfDatabase(source))
@@ -551,6 +557,8 @@ class SqliteBackend final : public Backend {
             default:
                 return {MaintenanceError::NotABackup, "the file is not a database backup"};
         }
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file) return {MaintenanceError::Unsupported, "the database has no file"};
         endIdleRead();
         if (!sqlite3_get_autocommit(db_))
             return {MaintenanceError::PendingWork, "a transaction is open on the database"};
@@ -561,18 +569,24 @@ class SqliteBackend final : public Backend {
                       std::string("cannot read the file: ") + sqlite3_errmsg(src)};
         } else {
             std::string why;
-            if (!holdsThisSystem(src, why, checked)) {
+            DbError moved;
+            if (!holdsThisSystem(src, why)) {
                 result = {MaintenanceError::NotABackup, why};
+            } else if (!fileInPlace(moved)) {
+                result = {MaintenanceError::Failed, moved.text};
             } else if (!aloneOnFile()) {
                 result = {MaintenanceError::InUse, "another connection uses the database"};
             } else {
-                sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
-                int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(db_);
-                if (b) sqlite3_backup_finish(b);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                    result = {MaintenanceError::InUse, "another connection uses the database"};
-                else if (rc != SQLITE_DONE)
-                    result = {MaintenanceError::Failed, sqlite3_errstr(rc)};
+                const SourceVerdict check =
+                    verdict ? verdict : [&source] { return sql::sqliteIntegrity(source); };
+                std::future<MaintenanceResult> copied =
+                    std::async(std::launch::async, replacePages, std::string(file), source, std::cref(check));
+                while (copied.wait_for(sql::kLockWaitStep) != std::future_status::ready)
+                    if (pump) pump();
+                result = copied.get();
+                // A window's read meanwhile (it waited for the copy's lock) lets go, so the journal can
+                // change.
+                endIdleRead();
                 DbError ignored;
                 exec("PRAGMA journal_mode = WAL", ignored);
             }
@@ -581,9 +595,59 @@ class SqliteBackend final : public Backend {
         return result;
     }
 
-    // Whether `src` is a database of this system that can be read whole: it holds every table of the open
-    // database and passes the integrity check (unless `checked` already).
-    bool holdsThisSystem(sqlite3* src, std::string& why, bool checked) {
+    // Copies the pages of the database `source` into the database file `path` through connections of its
+    // own (the windows' thread keeps this one's; a read of it meanwhile waits for the lock as another
+    // workstation's would), in one transaction journaled in the file's rollback journal: every page but
+    // the last while `verdict` runs, then, once it answers that the source is whole, the last and the
+    // commit. Refused, or cut short before the commit, the database is as it was (SQLite's journal undoes
+    // the pages written at the next open).
+    static MaintenanceResult replacePages(const std::string& path, const std::string& source,
+                                          const SourceVerdict& verdict) {
+        sqlite3* dst = nullptr;
+        sqlite3* src = nullptr;
+        MaintenanceResult result;
+        if (sqlite3_open_v2(path.c_str(), &dst, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            result = {MaintenanceError::Failed, sqlite3_errmsg(src ? src : dst)};
+        } else {
+            waitWhenBusy(dst);
+            sqlite3_exec(dst, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);  // as the program's
+            sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+            // A step of no page takes both locks and counts the source's pages.
+            int rc = b ? sqlite3_backup_step(b, 0) : sqlite3_errcode(dst);
+            while (rc == SQLITE_OK && sqlite3_backup_remaining(b) > 1)
+                rc = sqlite3_backup_step(b, std::min(sqlite3_backup_remaining(b) - 1, 1000));
+            // The pages written and on the disk before the answer (the journal first, as SQLite keeps it):
+            // the commit then has the last page to write and little to wait for.
+            if (rc == SQLITE_OK) rc = sqlite3_db_cacheflush(dst);
+            sqlite3_file* written = nullptr;
+            if (rc == SQLITE_OK &&
+                sqlite3_file_control(dst, "main", SQLITE_FCNTL_FILE_POINTER, &written) == SQLITE_OK &&
+                written && written->pMethods)
+                rc = written->pMethods->xSync(written, SQLITE_SYNC_NORMAL);
+            if (rc == SQLITE_OK) {
+                if (std::string damage = verdict(); !damage.empty())
+                    result = {MaintenanceError::NotABackup, damage};
+                else
+                    rc = sqlite3_backup_step(b, -1);
+            }
+            if (b) sqlite3_backup_finish(b);  // rolls back what is not done
+            if (result) {
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    result = {MaintenanceError::InUse, "another connection uses the database"};
+                else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+                    result = {MaintenanceError::NotABackup, kUnreadable};
+                else if (rc != SQLITE_DONE)
+                    result = {MaintenanceError::Failed, sqlite3_errstr(rc)};
+            }
+        }
+        sqlite3_close_v2(src);
+        sqlite3_close_v2(dst);
+        return result;
+    }
+
+    // Whether `src` is a database of this system: it holds every table of the open database.
+    bool holdsThisSystem(sqlite3* src, std::string& why) {
         auto column = [](sqlite3* db, const char* sql, std::vector<std::string>& out) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
@@ -597,13 +661,12 @@ class SqliteBackend final : public Backend {
         };
         static const char* kTables =
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name";
-        std::vector<std::string> ours, theirs, check;
+        std::vector<std::string> ours, theirs;
         if (!column(db_, kTables, ours)) {
             why = "cannot read the tables of the database";
             return false;
         }
-        if (!column(src, kTables, theirs) || (!checked && (!column(src, "PRAGMA integrity_check", check) ||
-                                                           check != std::vector<std::string>{"ok"}))) {
+        if (!column(src, kTables, theirs)) {
             why = kUnreadable;
             return false;
         }
@@ -814,7 +877,7 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 std::string sql::sqliteIntegrity(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
-    // The copy of the restore reads the same file meanwhile: a lock of its read is waited for.
+    // The restore's copy of the file reads it meanwhile: a lock of its read is waited for.
     bool whole = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
                  sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
                  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
@@ -829,8 +892,8 @@ std::string sql::sqliteIntegrity(const std::string& path) {
     return whole ? std::string() : kUnreadable;
 }
 
-std::string sql::copySqliteDatabase(const std::string& source, const std::string& target) {
-    return copyThroughBackup(source.c_str(), target, nullptr).text;
+std::string sql::copySqliteDatabase(const std::string& source, const std::string& target, bool durable) {
+    return copyThroughBackup(source.c_str(), target, nullptr, durable).text;
 }
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,

@@ -1,17 +1,20 @@
 // The program, as far as a backup or a restore goes, for maintenance_test to kill at work: it connects to
 // the database as a workstation does, backs it up or restores it, and says on its standard output when it
 // is at work.
-//   sql_maintenance_program backup|restore <database> <file>
+//   sql_maintenance_program backup|restore|replace-held <database> <file>
 // At the first call of the pump (the backup or the restore under way; a SQLite restore's working copy
 // made) it writes "at work"; with VANTOREL_HOLD_IN_PUMP=1 it then stays in the pump until its standard
 // input ends. At the end it writes "done <error> <text>". A restore runs an upgrade that changes nothing,
-// as the program's does on a database of its own build.
+// as the program's does on a database of its own build. replace-held copies the SQLite file's pages into
+// the database as a restore does and, asked whether the file is whole, writes "pages copied" and waits
+// until its standard input ends before it answers so.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "sql/backend.h"
 #include "sql/maintenance.h"
 #include "sql/transaction.h"
 
@@ -41,9 +44,18 @@ int main(int argc, char** argv) {
             }
         }
     };
+    const vt::SourceVerdict held = [] {
+        std::printf("pages copied\n");
+        std::fflush(stdout);
+        char c;
+        while (::read(0, &c, 1) > 0) {
+        }
+        return std::string();
+    };
     const vt::MaintenanceResult r =
-        action == "backup"
-            ? vt::backupDatabase(tx, argv[3], {}, pump)
+        action == "backup" ? vt::backupDatabase(tx, argv[3], {}, pump)
+        : action == "replace-held"
+            ? tx.backend()->restoreFrom(argv[3], {}, {}, held)
             : vt::restoreDatabase(tx, argv[3], {}, pump, [](vt::Transaction&) { return std::string(); });
     std::printf("done %d %s\n", static_cast<int>(r.error), r.text.c_str());
     tx.disconnect();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -420,31 +421,137 @@ TEST_F(MaintenanceTest, ARestoreTakesOnlyAWholeDatabaseOfThisSystem) {
         ASSERT_EQ(lone.commit(), 0);
         lone.disconnect();
         refused.push_back(file("lone.db"));
-        // The good backup with a page in its middle overwritten.
-        std::string bytes;
-        {
-            std::ifstream in(file("good.bak"), std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        ASSERT_GT(bytes.size(), 8192u);
-        for (size_t i = 4096 + 100; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
-        std::ofstream(file("damaged.bak"), std::ios::binary) << bytes;
-        refused.push_back(file("damaged.bak"));
     }
     // A table made after the backup: the backup is no longer a database of this system as it stands.
     run("create table later_table (id integer not null primary key)");
     run("insert into item (id, name) values (5, 'kept')");
     ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     refused.push_back(file("good.bak"));
-    const std::string now = items();
-    for (const std::string& source : refused) {
-        MaintenanceResult r = restoreDatabase(db(), source);
-        EXPECT_EQ(r.error, MaintenanceError::NotABackup) << source << ": " << r.text;
-        EXPECT_EQ(items(), now) << source;
-        int64_t n = -1;
-        EXPECT_EQ(db().selectInto("select count(*) from later_table", {}, {&n}), 0) << db().SQLErrText;
-        db().rollback();
+    if (!onPostgres()) {
+        // A backup of the database as it stands with a page in its middle overwritten: every table there,
+        // refused by its check alone.
+        ASSERT_TRUE(backupDatabase(db(), file("whole.bak")));
+        std::string bytes;
+        {
+            std::ifstream in(file("whole.bak"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(bytes.size(), 8192u);
+        for (size_t i = 4096 + 100; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
+        std::ofstream(file("damaged.bak"), std::ios::binary) << bytes;
+        refused.push_back(file("damaged.bak"));
+        run("update item set name = 'after the backups' where id = 5");
+        ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     }
+    const std::string now = items();
+    // Straight, and as the program restores: through the upgrade's copy, whose pages are copied into the
+    // database while the backup's check runs.
+    const auto upgrade = [](Transaction&) { return std::string(); };
+    for (bool upgraded : {false, true}) {
+        for (const std::string& source : refused) {
+            SCOPED_TRACE(source + (upgraded ? " through the upgrade's copy" : " straight"));
+            MaintenanceResult r =
+                restoreDatabase(db(), source, {}, {}, upgraded ? upgrade : MaintenanceUpgrade());
+            EXPECT_EQ(r.error, MaintenanceError::NotABackup) << r.text;
+            EXPECT_EQ(items(), now);
+            int64_t n = -1;
+            EXPECT_EQ(db().selectInto("select count(*) from later_table", {}, {&n}), 0) << db().SQLErrText;
+            db().rollback();
+        }
+    }
+}
+
+// A SQLite restore copies the backup's pages into the database on a thread of its own while the windows'
+// thread pumps, and commits them only once the backup's check answers that it is whole: a damaged answer
+// leaves the data as it was and the file whole. A window's read meanwhile reads the data as it was or,
+// waiting for the copy's lock, as the restore leaves it.
+TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWhole) {
+    if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
+    const std::string before = items();
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0);
+    const std::string now = items();
+    for (const std::string answer : {"the backup is damaged", ""}) {
+        SCOPED_TRACE(answer.empty() ? "whole" : "damaged");
+        std::atomic<bool> pumped{false};
+        std::thread::id asked;
+        std::string read;
+        const MaintenancePump pump = [&] {
+            if (pumped.exchange(true)) return;
+            read = items();
+        };
+        const SourceVerdict verdict = [&] {
+            asked = std::this_thread::get_id();
+            for (int i = 0; i < 1000 && !pumped; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return answer;
+        };
+        const MaintenanceResult r = db().backend()->restoreFrom(file("good.bak"), {}, pump, verdict);
+        EXPECT_TRUE(pumped) << "the windows' thread pumps while the pages are copied";
+        EXPECT_NE(asked, std::this_thread::get_id());
+        if (answer.empty()) {
+            EXPECT_TRUE(r) << r.text;
+            EXPECT_EQ(items(), before);
+            EXPECT_TRUE(read == now || read == before) << read;
+        } else {
+            EXPECT_EQ(r.error, MaintenanceError::NotABackup);
+            EXPECT_EQ(r.text, answer);
+            EXPECT_EQ(items(), now);
+            EXPECT_EQ(read, now);
+        }
+        EXPECT_EQ(sql::sqliteIntegrity(db().Database), "");
+    }
+    // The session writes on the restored data at once, in the shared journal again.
+    run("insert into item (id, name) values (6, 'after the restore')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    std::string mode;
+    EXPECT_EQ(db().selectInto("pragma journal_mode", {}, {&mode}), 0) << db().SQLErrText;
+    EXPECT_EQ(mode, "wal");
+    db().rollback();
+}
+
+// Killed while the restore waits for the backup's check, the backup's pages written into the database file
+// but not committed, the program leaves the data as it was: the next connection undoes the pages from the
+// file's journal, and a restore then goes through.
+TEST_F(MaintenanceTest, ARestoreKilledBeforeItsCommitLeavesTheDataAsItWas) {
+    if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
+    // Rows enough for pages of their own, written over by the restore.
+    run("create table filler (id integer not null primary key, text varchar(200))");
+    run("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+        "insert into filler (id, text) select i, printf('%0200d', i) from n");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    run("delete from filler where id > 100");
+    run("update filler set text = 'changed'");
+    run("insert into item (id, name) values (5, 'after the backup')");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    const std::string now = items();
+    const std::string database = db().Database;
+    db().disconnect();  // the program is alone on the file
+    {
+        Program program("replace-held", database, file("good.bak"), true);
+        ASSERT_GT(program.pid(), 0);
+        ASSERT_EQ(program.line(), "pages copied");
+        program.kill();
+    }
+    EXPECT_TRUE(fs::exists(database + "-journal")) << "the journal of the pages written";
+    ASSERT_EQ(db().connect(), 0) << db().SQLErrText;
+    EXPECT_EQ(items(), now);
+    int64_t n = -1, changed = -1;
+    EXPECT_EQ(db().selectInto("select count(*), sum(text = 'changed') from filler", {}, {&n, &changed}), 0)
+        << db().SQLErrText;
+    db().rollback();
+    EXPECT_EQ(n, 100);
+    EXPECT_EQ(changed, 100);
+    EXPECT_EQ(sql::sqliteIntegrity(database), "");
+    const MaintenanceResult r = restoreDatabase(db(), file("good.bak"));
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_EQ(db().selectInto("select count(*), sum(text = 'changed') from filler", {}, {&n, &changed}), 0)
+        << db().SQLErrText;
+    db().rollback();
+    EXPECT_EQ(n, 2000);
+    EXPECT_EQ(changed, 0);
 }
 
 // The tools reach the database this connection uses, whatever PG* variables the program inherited.
