@@ -34,12 +34,3 @@ long append_kind_row(vt::DataWindow* grid, const KindPolicy& kind) {
     grid->setItem(row, "fukuanleixing", vt::Value(1));
     return row;
 }
-
-void highlight_current_row(vt::DataWindow* grid) {
-    grid->on("rowfocuschanged", [grid](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        grid->selectRow(0, false);
-        grid->selectRow(row, true);
-    });
-}

@@ -19,5 +19,3 @@ void set_header_text(vt::DataWindow* list, const char* object, const std::string
 
 // Appends the row of `kind` to a kind grid: its code read as a number, its name, premium and sum insured 0.
 long append_kind_row(vt::DataWindow* grid, const KindPolicy& kind);
-// Highlights the current row of a grid alone, as its row focus changes.
-void highlight_current_row(vt::DataWindow* grid);

@@ -39,7 +39,7 @@ w_car_vazarad_case_search::w_car_vazarad_case_search()
     lookup_.archiveBox(sle_id, vt::globals().get("gs_tishi").toString(), "车辆库中没有该档案的记录,请核实!");
 
     on("open", [this](vt::Args&) { dw_1->insertRow(0); });
-    highlight_current_row(dw_luru);
+    dw_luru->setCurrentRowLit(true);
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 

@@ -88,7 +88,7 @@ w_car_vazarad_erbao_add::w_car_vazarad_erbao_add()
         proposed_ = choices();
         sle_chehao->setFocus();
     });
-    highlight_current_row(dw_list);
+    dw_list->setCurrentRowLit(true);
     // The record saved is the one the window shows: an edit of anything 生成凭证 read drops it until it is
     // generated again.
     for (vt::DataWindow* dw : {static_cast<vt::DataWindow*>(dw_1), dw_jidujianleixing}) generated_.watch(dw);

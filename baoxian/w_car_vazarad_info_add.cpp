@@ -165,7 +165,7 @@ w_car_vazarad_info_add::w_car_vazarad_info_add()
             wf_beizhu(1);
         }
     });
-    highlight_current_row(dw_luru);
+    dw_luru->setCurrentRowLit(true);
     cb_10->on("clicked", [this](vt::Args&) { wf_generate(); });
     cb_save->on("clicked", [this](vt::Args&) { wf_save(); });
     cb_exit->on("clicked", [this](vt::Args&) { vt::Close(this); });

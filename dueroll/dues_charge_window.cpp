@@ -84,15 +84,8 @@ dues_charge_window::dues_charge_window(const Layout& layout)
         dw_guding_update->setTransObject(vt::sqlca());
         dw_1->setTransObject(vt::sqlca());
     });
-    for (vt::DataWindow* dw :
-         {static_cast<vt::DataWindow*>(dw_luru), static_cast<vt::DataWindow*>(dw_guding_update)}) {
-        dw->on("rowfocuschanged", [dw](vt::Args& a) {
-            const long row = a.toLong(0);
-            if (row < 1) return;
-            dw->selectRow(0, false);
-            dw->selectRow(row, true);
-        });
-    }
+    dw_luru->setCurrentRowLit(true);
+    dw_guding_update->setCurrentRowLit(true);
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
 }
 

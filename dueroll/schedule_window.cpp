@@ -143,8 +143,8 @@ schedule_window::schedule_window(const schedule_window_kind& kind) : kind_(kind)
         if (dw_guding_update) dw_guding_update->setTransObject(vt::sqlca());
         dw_1->setTransObject(vt::sqlca());
     });
-    highlight_current_row(dw_luru);
-    if (dw_guding_update) highlight_current_row(dw_guding_update);
+    dw_luru->setCurrentRowLit(true);
+    if (dw_guding_update) dw_guding_update->setCurrentRowLit(true);
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     if (cb_11) cb_11->on("clicked", [this](vt::Args&) { wf_same_as_january(); });
     if (cb_save) {

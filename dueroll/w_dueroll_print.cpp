@@ -68,11 +68,10 @@ w_dueroll_print::w_dueroll_print(const Kind& kind) : kind_(kind) {
         il_fapiaohao = vt::Trim(sle_id->text());
         lookUp();
     });
+    dw_fapiaomingxi_weidayin->setCurrentRowLit(true);
     dw_fapiaomingxi_weidayin->on("rowfocuschanged", [this](vt::Args& a) {
         const long row = a.toLong(0);
         if (row < 1) return;
-        dw_fapiaomingxi_weidayin->selectRow(0, false);
-        dw_fapiaomingxi_weidayin->selectRow(row, true);
         const vt::Value v = dw_fapiaomingxi_weidayin->getItem(row, "autoid");
         const std::string voucher = v.isNull() ? std::string() : v.toString();
         sle_id->setText(voucher);

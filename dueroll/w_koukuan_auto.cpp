@@ -6,7 +6,6 @@
 #include "f_dberror_box.h"
 #include "f_serverdatetime.h"
 #include "fixed_dues_void_rule.h"
-#include "form_controls.h"
 #include "sql/transaction.h"
 
 namespace {
@@ -60,8 +59,8 @@ w_koukuan_auto::w_koukuan_auto() {
     cb_2->setTabOrder(10);
     cb_1->setTabOrder(20);
 
-    highlight_current_row(dw_fapiaomingxi);
-    highlight_current_row(dw_qiankuanmingxi);
+    dw_fapiaomingxi->setCurrentRowLit(true);
+    dw_qiankuanmingxi->setCurrentRowLit(true);
     cb_1->on("clicked", [this](vt::Args&) { vt::Close(this); });
     cb_2->on("clicked", [this](vt::Args&) { wf_koukuan_auto(); });
     // The host calls the run by name: it does not know the class.

@@ -1,7 +1,7 @@
 // form_controls: the controls the collection windows build alike: a command button in 宋体 10 point at
 // its place in the tab order, a group box with a coloured caption, a typing box that is yellow while it
 // has the focus, white otherwise, its whole text selected as it gets the focus (through its user event
-// ue_clicked), and a grid that highlights its current row.
+// ue_clicked).
 #pragma once
 
 #include "dwcontrol/datawindow_control.h"
@@ -34,14 +34,4 @@ inline void entry_box_colours(vt::SingleLineEdit* box) {
         box->setBackColor(kYellow);
     });
     box->on("losefocus", [box](vt::Args&) { box->setBackColor(kWhite); });
-}
-
-// The current row alone selected; a row before the first changes nothing.
-inline void highlight_current_row(vt::DataWindow* dw) {
-    dw->on("rowfocuschanged", [dw](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        dw->selectRow(0, false);
-        dw->selectRow(row, true);
-    });
 }

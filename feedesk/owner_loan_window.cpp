@@ -60,12 +60,7 @@ void owner_loan_window::placeList(vt::Rect list, vt::Rect exit, const char* exit
     dw_list = add<vt::DataWindow>("dw_list", list);
     dw_list->setDataObject("d_haikuanjihua_list");
     dw_list->setScrollBars(false, true);
-    dw_list->on("rowfocuschanged", [this](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        dw_list->selectRow(0, false);
-        dw_list->selectRow(row, true);
-    });
+    dw_list->setCurrentRowLit(true);
     cb_exit = add<vt::CommandButton>("cb_exit", exit);
     cb_exit->setText(exitText);
     cb_exit->setCancel(true);

@@ -17,16 +17,6 @@ constexpr long kLightBlue = 15780518;
 constexpr long kActiveBorder = vt::kSystemColorBase + 10;
 constexpr long kHighlightText = vt::kSystemColorBase + 14;
 
-// Only the current row of a grid is highlighted.
-void highlightCurrentRow(vt::DataWindow* grid) {
-    grid->on("rowfocuschanged", [grid](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        grid->selectRow(0, false);
-        grid->selectRow(row, true);
-    });
-}
-
 // What a click on a special status row shows in the history grid.
 struct history_kind {
     long marker;
@@ -125,8 +115,8 @@ w_fuwuzongtai::w_fuwuzongtai(const desk_settings& settings)
     });
     on("closequery", [](vt::Args&) -> vt::Value { return 0; });
     cb_3->on("clicked", [this](vt::Args&) { vt::Close(this); });
-    highlightCurrentRow(dw_luru);
-    highlightCurrentRow(dw_list);
+    dw_luru->setCurrentRowLit(true);
+    dw_list->setCurrentRowLit(true);
     dw_luru->on("clicked", [this](vt::Args& a) { showHistory(a.toLong(2)); });
 }
 

@@ -116,12 +116,7 @@ w_qiankuan_add::w_qiankuan_add() {
         r_1->resize(width - p_1->width() + 100, r_1->height());
         gb_3->resize(width, gb_3->height());
     });
-    dw_qiankuanmingxi->on("rowfocuschanged", [this](vt::Args& a) {
-        const long row = a.toLong(0);
-        if (row < 1) return;
-        dw_qiankuanmingxi->selectRow(0, false);
-        dw_qiankuanmingxi->selectRow(row, true);
-    });
+    dw_qiankuanmingxi->setCurrentRowLit(true);
     // A failed save is reported once, by the save, whichever of its statements failed.
     dw_qiankuanmingxi->on("dberror", [](vt::Args&) -> vt::Value { return 1; });
     cb_10->on("clicked", [this](vt::Args&) { wf_save(); });

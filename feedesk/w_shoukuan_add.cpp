@@ -224,7 +224,7 @@ w_shoukuan_add::w_shoukuan_add(const collection_form_settings& settings)
         sle_chehao->setFocus();
     });
 
-    for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) highlight_current_row(dw);
+    for (vt::DataWindow* dw : {dw_luru, dw_fapiaomingxi, dw_qiankuanmingxi}) dw->setCurrentRowLit(true);
     periodCaption_ = cb_11->text();
     dw_luru->on("rowfocuschanged", [this](vt::Args&) { namePeriodLine(); });
     dw_luru->bindEvent("ue_downkey", vt::EventId::KeyDown);

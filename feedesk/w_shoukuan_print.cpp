@@ -69,11 +69,10 @@ w_shoukuan_print::w_shoukuan_print() {
         return 0;
     });
     cb_save->on("clicked", [this](vt::Args&) { lookUp(); });
+    dw_fapiaomingxi_weidayin->setCurrentRowLit(true);
     dw_fapiaomingxi_weidayin->on("rowfocuschanged", [this](vt::Args& a) {
         const long row = a.toLong(0);
         if (row < 1) return;
-        dw_fapiaomingxi_weidayin->selectRow(0, false);
-        dw_fapiaomingxi_weidayin->selectRow(row, true);
         il_fapiaohao = static_cast<long>(dw_fapiaomingxi_weidayin->getItem(row, "fapiaohao").toInt64());
         sle_id->setText(std::to_string(il_fapiaohao));
         wf_fapiao(il_fapiaohao);

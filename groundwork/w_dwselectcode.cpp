@@ -86,12 +86,11 @@ w_dwselectcode::w_dwselectcode() {
         showRow(row);
         cb_ok->triggerEvent("clicked");
     });
+    // Moving through the list with the keys lights the new row and shows its code.
+    dw_source->setCurrentRowLit(true);
     dw_source->on("rowfocuschanged", [this](vt::Args& a) {
         const long row = a.toLong(0);
-        dw_source->selectRow(0, false);
-        if (row <= 0) return;  // no row is current: the code shown stays
-        dw_source->selectRow(row, true);
-        showRow(row);
+        if (row > 0) showRow(row);  // no row is current: the code shown stays
     });
     dw_source->on("getfocus", [this](vt::Args&) {
         cb_query->setDefault(false);

@@ -705,8 +705,11 @@ void DataWindow::syncRows() {
     seenVersion_ = model_->dataVersion();
     const long rows = model_->heldRowCount();
     if (getRow() > rows) model_->setCurrentRow(rows);
+    // Rows added or removed through the model alone light the current row again; a value written into a
+    // row leaves the selection as a script made it.
+    const bool rowsCame = long(selected_.size()) != std::max(0L, rows);
     selected_.resize(size_t(std::max(0L, rows)), false);
-    lightCurrentRow();
+    if (rowsCame) lightCurrentRow();
     layoutBody();
     if (!editor_->edited() || editor_->row() != getRow() || editor_->column() != column_) loadEditor();
     layoutChildren();
@@ -1046,7 +1049,6 @@ int DataWindow::changeRow(long row, bool scroll) {
     if (row < 1 || row > model_->heldRowCount()) return -1;
     if (row == getRow()) {
         if (scroll) scrollIntoView(row);
-        lightCurrentRow();
         return 1;
     }
     if (!leaveItem()) return -1;

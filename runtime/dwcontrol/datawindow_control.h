@@ -203,10 +203,12 @@ class DataWindow : public Control, private dw::ModelEvents {
     // ---- selection ----
     // SelectRow(0, b) selects or clears every row.
     int selectRow(long row, bool select);
-    // A list whose Enter, double-click or OK takes its current row shows that row selected (lit), and only
-    // it: once switched on, after every retrieve, filter, sort, row added or removed and every move of the
-    // current row, the current row is the one selected row (none while the list has no rows). A script's
-    // SelectRow still selects and clears rows until the next of those.
+    // The one way a list lights its current row: the row a list's Enter, double-click or OK takes, the row
+    // a grid's clerk works on, shows selected (lit), and only it. Once switched on, after every retrieve,
+    // filter, sort, row added or removed and every move of the current row, the current row is the one
+    // selected row (none while the list has no rows). A script's SelectRow still selects and clears rows
+    // until the next of those: a value written into a row and a SetRow to the row already current leave
+    // them as they are.
     void setCurrentRowLit(bool on);
     bool currentRowLit() const { return currentRowLit_; }
     bool isSelected(long row) const;

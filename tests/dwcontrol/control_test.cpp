@@ -215,6 +215,76 @@ TEST_F(DataWindowTest, SetRowRaisesFocusEventsInOrderAndRowFocusChangingVetoes) 
     EXPECT_EQ(dw_->setColumn(99), -1);
 }
 
+// A list lighting its current row lights the row the keys and the mouse reach, and again after its rows
+// change; a script's selection stands until then, through a value written and a SetRow to the same row.
+TEST_F(DataWindowTest, ALitListLightsTheCurrentRowAloneAfterEveryMoveAndRowChange) {
+    make(1, 3);
+    dw_->widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dw_->widget()));
+    activateWindowOf(dw_->canvas());
+    dw_->setCurrentRowLit(true);
+    EXPECT_EQ(litRows(dw_.get()), std::vector<long>{1}) << "switched on";
+    dw_->setFocus();
+    drain();
+    press(Qt::Key_Down);
+    EXPECT_EQ(dw_->getRow(), 2);
+    EXPECT_EQ(litRows(dw_.get()), std::vector<long>{2}) << "Down";
+    click({unitsToPixelsX(320), 60 + 10});
+    EXPECT_EQ(dw_->getRow(), 3);
+    EXPECT_EQ(litRows(dw_.get()), std::vector<long>{3}) << "a click";
+
+    dw_->selectRow(0, true);
+    dw_->setItem(1, "jine", Value(Decimal(Dec("5"))));
+    dw_->setRow(3);
+    EXPECT_EQ(litRows(dw_.get()), (std::vector<long>{1, 2, 3}))
+        << "a value written and SetRow to the current row keep the script's";
+    dw_->setRow(1);
+    EXPECT_EQ(litRows(dw_.get()), std::vector<long>{1}) << "a move";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<long> lit;
+    };
+    for (const Case& c : {
+             Case{"a sort keeps the row number",
+                  [&] {
+                      dw_->setSort("jine D");
+                      dw_->sort();
+                  },
+                  {1}},
+             Case{"a row added",
+                  [&] {
+                      dw_->setRow(2);
+                      dw_->selectRow(0, true);
+                      dw_->insertRow(0);
+                  },
+                  {2}},
+             Case{"a row removed past the current",
+                  [&] {
+                      dw_->selectRow(0, true);
+                      dw_->deleteRow(4);
+                  },
+                  {2}},
+             Case{"a filter",
+                  [&] {
+                      dw_->selectRow(0, true);
+                      dw_->setFilter("zt = '1'");
+                      dw_->filter();
+                  },
+                  {2}},
+             Case{"rows emptied", [&] { dw_->reset(); }, {}},
+             Case{"rows read again",
+                  [&] {
+                      for (int r = 0; r < 3; ++r) dw_->insertRow(0);
+                  },
+                  {1}},
+         }) {
+        c.change();
+        EXPECT_EQ(litRows(dw_.get()), c.lit) << c.name;
+    }
+}
+
 TEST_F(DataWindowTest, TabWalksTheTabOrderThenTheNextRow) {
     make(1, 2);
     std::vector<std::string> seen;

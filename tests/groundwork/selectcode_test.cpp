@@ -129,6 +129,31 @@ TEST_F(SelectCode, AQueryNarrowsSortsAndADoubleClickReturnsTheCode) {
     EXPECT_EQ(itemChanged, std::vector<std::string>{"010"});
 }
 
+// The row a click or Down reaches is the one lit and its code the one shown; a query that leaves several
+// rows lights none of them, and the list taking the keyboard back lights none either.
+TEST_F(SelectCode, TheRowMovedToIsLitAndAQueryOfSeveralLightsNone) {
+    whenOpen([&](w_dwselectcode& w) {
+        EXPECT_EQ(vt::test::litRows(w.dw_source), std::vector<long>{1}) << "the one row of the current value";
+        vt::test::typeOver(w.sle_curr, "1");
+        vt::test::clickButton(w.cb_query);
+        ASSERT_EQ(w.dw_source->rowCount(), 3);
+        EXPECT_EQ(vt::test::litRows(w.dw_source), std::vector<long>{}) << "a query of several rows";
+        EXPECT_EQ(w.st_value->text(), "02");
+        w.dw_source->setFocus();
+        vt::test::drain();
+        EXPECT_EQ(vt::test::litRows(w.dw_source), std::vector<long>{}) << "the list given the keyboard";
+        ASSERT_TRUE(vt::test::clickRow(w.dw_source, 2));
+        EXPECT_EQ(vt::test::litRows(w.dw_source), std::vector<long>{2}) << "a click";
+        EXPECT_EQ(w.st_value->text(), "010");
+        vt::test::press(Qt::Key_Down);
+        EXPECT_EQ(vt::test::litRows(w.dw_source), std::vector<long>{3}) << "Down";
+        EXPECT_EQ(w.st_value->text(), "101");
+        vt::test::clickButton(w.cb_cancel);
+    });
+    EXPECT_EQ(pick(), 0);
+    EXPECT_EQ(cell(), "02");
+}
+
 TEST_F(SelectCode, TheQueryIgnoresCaseAndTreatsQuotesAsText) {
     adw.model().getChild("kind")->insertRow(0);
     adw.model().getChild("kind")->setItem(5, "bm", Value("xaby"));

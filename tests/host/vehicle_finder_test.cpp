@@ -74,18 +74,11 @@ Plates plates(const vt::DataWindow* dw) {
     return out;
 }
 
-// The rows the list shows lit.
-std::vector<long> lit(const vt::DataWindow* dw) {
-    std::vector<long> out;
-    for (long r = 1; r <= dw->rowCount(); ++r)
-        if (dw->isSelected(r)) out.push_back(r);
-    return out;
-}
-
 // The lit row is the current row, and the only one lit.
 void expectLitIsCurrent(const vt::DataWindow* dw, const char* when) {
     ASSERT_GE(dw->getRow(), 1) << when;
-    EXPECT_EQ(lit(dw), std::vector<long>{dw->getRow()}) << when << ": the current row is " << dw->getRow();
+    EXPECT_EQ(litRows(dw), std::vector<long>{dw->getRow()})
+        << when << ": the current row is " << dw->getRow();
 }
 
 class VehicleFinders : public WholeProgramTest {
@@ -258,7 +251,7 @@ TEST_F(VehicleFinders, EnterTakesTheRowLitAfterASearchAMoveAndASortAndEscTakesNo
             expectLitIsCurrent(dw, "after a sort by a heading");
             clickRow(dw, 3);
             expectLitIsCurrent(dw, "after a click on a row");
-            if (lit(dw).size() == 1) seen = dw->getItem(lit(dw)[0], "车牌号码").toString();
+            if (litRows(dw).size() == 1) seen = dw->getItem(litRows(dw)[0], "车牌号码").toString();
             reach(dw);
             const vt::Ref<vt::Window> alive(&finder);
             pressEnter();
@@ -350,7 +343,7 @@ void expectTheFinderOnWhatItListsLoadsTheLitOne(vt::Window& w, vt::SingleLineEdi
     EXPECT_EQ(typeIntoLookup(box, "T1",
                              [&](w_vehicle_finder& finder) {
                                  listed.push_back(plates(finder.dw_1));
-                                 shownLit = lit(finder.dw_1);
+                                 shownLit = litRows(finder.dw_1);
                                  EXPECT_EQ(finder.sle_1->text(), "T1");
                                  EXPECT_EQ(finder.focusedControl(), finder.dw_1);
                                  const vt::Ref<vt::Window> alive(&finder);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dwcontrol/datawindow_control.h"
 #include "in_sight.h"
@@ -319,6 +320,13 @@ inline bool clickBarButton(DataWindow* bar, const std::string& name) {
 // failure) when the row shows none.
 inline bool clickRow(DataWindow* dw, long row) {
     return clickCell(dw, row, "");
+}
+
+// The rows `dw` shows lit (selected), in order.
+inline std::vector<long> litRows(const DataWindow* dw) {
+    std::vector<long> out;
+    for (long r = dw->getSelectedRow(0); r > 0; r = dw->getSelectedRow(r)) out.push_back(r);
+    return out;
 }
 
 // Clicks the entry showing `text` in the list box `box` with the mouse, as the clerk picks it; false (and a
