@@ -1,5 +1,6 @@
 // The data-window model on the benchmark file: Retrieve of the first 100,000, 300,000 or 1,000,000 rows of
-// ten mixed columns into a DataStore (to compare with BM_RawSqliteScan of the same rows in the same run),
+// ten mixed columns into a DataStore (to compare with BM_RawSqliteScan of the same rows in the same run;
+// BM_RetrieveAgainstRaw runs both in every round and tells their ratios beside the store's bounds),
 // the same Retrieve from a PostgreSQL server (BM_DataStoreRetrievePg, skipped without one), then a filter,
 // a two-key sort and a find over the 1,000,000 retrieved rows, the sort of 100,000 rows by a column of
 // Chinese names, and an Update of 10,000 modified rows.
