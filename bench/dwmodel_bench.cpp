@@ -1,5 +1,6 @@
 // The data-window model on the benchmark file: Retrieve of the first 100,000, 300,000 or 1,000,000 rows of
-// ten mixed columns into a DataStore (to compare with BM_RawSqliteScan of the same rows in the same run),
+// ten mixed columns into a DataStore (to compare with BM_RawSqliteScan of the same rows in the same run;
+// BM_RetrieveAgainstRaw runs both in every round and tells their ratios beside the store's bounds),
 // the same Retrieve from a PostgreSQL server (BM_DataStoreRetrievePg, skipped without one), then a filter,
 // a two-key sort and a find over the 1,000,000 retrieved rows, the sort of 100,000 rows by a column of
 // Chinese names, and an Update of 10,000 modified rows.
@@ -149,6 +150,27 @@ double rawPgSingleRowScan(PGconn* conn, int64_t limit, int64_t& rows) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What one retrieve read: its rows, the heap they hold and the highest heap seen while reading.
+struct Retrieved {
+    long rows = 0;
+    size_t held = 0, peak = 0;
+};
+
+// Retrieves the first `limit` rows through `c` into `ds`, a new store.
+Retrieved retrieveInto(vt::dw::DataStore& ds, Connected& c, int64_t limit, HeapSampler& sampler) {
+    ds.create(kScanObject);
+    ds.setTransObject(c.t);
+    ds.setEvents(&sampler);
+    Retrieved r;
+    const size_t before = heapInUse();
+    sampler.peak = before;
+    r.rows = ds.retrieve({vt::Value(static_cast<long long>(limit))});
+    r.held = heapInUse() - before;
+    r.peak = std::max(sampler.peak, heapInUse()) - before;
+    benchmark::DoNotOptimize(ds.rowCount());
+    return r;
+}
+
 // Retrieves the first state.range(0) rows through `c` and reports time and memory per row; with
 // `limitConn`, measures the plain libpq loop over the same rows beside each retrieve.
 void retrieveRows(benchmark::State& state, Connected& c, PGconn* limitConn = nullptr) {
@@ -162,16 +184,11 @@ void retrieveRows(benchmark::State& state, Connected& c, PGconn* limitConn = nul
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         vt::dw::DataStore ds;
-        ds.create(kScanObject);
-        ds.setTransObject(c.t);
-        ds.setEvents(&sampler);
-        size_t before = heapInUse();
-        sampler.peak = before;
-        rows = ds.retrieve({vt::Value(static_cast<long long>(limit))});
+        const Retrieved got = retrieveInto(ds, c, limit, sampler);
+        rows = got.rows;
         if (rows != limit) return state.SkipWithError(ds.lastError().c_str());
-        held = heapInUse() - before;
-        peak = std::max(sampler.peak, heapInUse()) - before;
-        benchmark::DoNotOptimize(ds.rowCount());
+        held = got.held;
+        peak = got.peak;
         retrieveMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();  // freeing the rows is not part of the retrieve
@@ -199,6 +216,71 @@ void retrieveRows(benchmark::State& state, Connected& c, PGconn* limitConn = nul
 void BM_DataStoreRetrieve(benchmark::State& state) {
     Connected c(vt::bench::scanFile());
     retrieveRows(state, c);
+}
+
+// The store's bounds against the raw loop over the same rows: the time of a retrieve and the heap its rows
+// hold.
+constexpr double kRetrieveTimeBound = 1.1, kRetrieveMemoryBound = 1.2;
+
+// The retrieve of the first state.range(0) rows against the raw sqlite3 loop (BM_RawSqliteScan's) over the
+// same rows, side by side: every round runs both, the order turned each round, so that the machine's load
+// weighs on both alike. Reports the medians of the wall time, their ratio and the memory's, each beside its
+// bound, the medians of the processor time each took (what the other work on the machine leaves of the
+// wall time), and the load.
+void BM_RetrieveAgainstRaw(benchmark::State& state) {
+    Connected c(vt::bench::scanFile());
+    if (!c.ok) return state.SkipWithError(c.t.SQLErrText.c_str());
+    const int64_t limit = state.range(0);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(vt::bench::scanFile().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, vt::bench::kScanSelectUpTo, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, limit);
+    const double rawBytes = rawBytesPerRow(limit);
+    HeapSampler sampler;
+    std::vector<double> storeMs, rawMs, storeCpuMs, rawCpuMs, loads;
+    Retrieved got;
+    std::string error;
+    bool storeFirst = true;
+    for (auto _ : state) {
+        loads.push_back(vt::bench::loadNow());
+        int64_t rawRows = 0;
+        auto raw = [&] {
+            const double cpu = vt::bench::threadCpuMs();
+            rawMs.push_back(msOf([&] { rawRows = vt::bench::rawScan(st); }));
+            rawCpuMs.push_back(vt::bench::threadCpuMs() - cpu);
+        };
+        auto store = [&] {
+            vt::dw::DataStore ds;
+            const double cpu = vt::bench::threadCpuMs();
+            storeMs.push_back(msOf([&] { got = retrieveInto(ds, c, limit, sampler); }));
+            storeCpuMs.push_back(vt::bench::threadCpuMs() - cpu);
+            if (got.rows != limit) error = ds.lastError();
+            ds.reset();
+        };
+        vt::bench::inTurns(storeFirst, store, raw);
+        if (!error.empty() || rawRows != limit) break;
+        state.SetIterationTime((storeMs.back() + rawMs.back()) / 1000);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    if (rawMs.empty() || vt::bench::median(rawMs) <= 0)
+        return state.SkipWithError("the raw loop read nothing");
+    const double time = median(storeMs) / median(rawMs);
+    const double memory = double(got.held) / double(got.rows) / rawBytes;
+    state.counters["retrieve_ms"] = median(storeMs);
+    state.counters["raw_ms"] = median(rawMs);
+    state.counters["time_ratio"] = time;
+    state.counters["retrieve_cpu_ms"] = median(storeCpuMs);
+    state.counters["raw_cpu_ms"] = median(rawCpuMs);
+    state.counters["cpu_ratio"] = median(storeCpuMs) / median(rawCpuMs);
+    state.counters["bytes_per_row"] = double(got.held) / double(got.rows);
+    state.counters["raw_bytes_per_row"] = rawBytes;
+    state.counters["memory_ratio"] = memory;
+    state.counters["load"] = median(loads);
+    state.SetLabel("time " + vt::bench::againstBound(time, kRetrieveTimeBound) + ", memory " +
+                   vt::bench::againstBound(memory, kRetrieveMemoryBound));
 }
 
 // The benchmark table on the PostgreSQL server of VANTOREL_PG_URL, in a schema of this run, made by the
@@ -392,6 +474,12 @@ void BM_Update(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DataStoreRetrieve)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(300'000)->Arg(1'000'000);
+// Eleven rounds of both: medians of eleven each.
+BENCHMARK(BM_RetrieveAgainstRaw)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Arg(1'000'000)
+    ->Iterations(11);
 // Five rounds each, so that the medians of the retrieve and of its limit are both of five.
 BENCHMARK(BM_DataStoreRetrievePg)
     ->Unit(benchmark::kMillisecond)

@@ -138,17 +138,11 @@ struct PrintTimes {
     std::vector<double> wall, cpu;
 };
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 template <class Print>
 void timePrint(PrintTimes& times, Print print) {
-    const double cpu = threadCpuMs();
+    const double cpu = vt::bench::threadCpuMs();
     times.wall.push_back(vt::bench::msOf(print));
-    times.cpu.push_back(threadCpuMs() - cpu);
+    times.cpu.push_back(vt::bench::threadCpuMs() - cpu);
 }
 
 // Busy processes, one for each processor, for as long as this lives: a machine as loaded as a shared
@@ -244,10 +238,7 @@ void BM_PrintPdf(benchmark::State& state) {
     state.counters["writer_over_qt"] = ratio;
     state.counters["bound"] = kBound;
     state.counters["missed"] = ratio > kBound ? 1 : 0;
-    char label[64];
-    std::snprintf(label, sizeof label, "%.2f of Qt's (bound %.2f): %s", ratio, kBound,
-                  ratio > kBound ? "MISSED" : "met");
-    state.SetLabel(label);
+    state.SetLabel("of Qt's " + vt::bench::againstBound(ratio, kBound));
     std::error_code ec;
     state.counters["pages"] = double(pages);
     state.counters["pdf_kb"] = double(std::filesystem::file_size(file, ec)) / 1024;

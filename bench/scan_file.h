@@ -2,7 +2,10 @@
 // columns in table "scan" of a SQLite file made once per run and removed at exit.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+struct sqlite3_stmt;
 
 namespace vt::bench {
 
@@ -15,5 +18,9 @@ constexpr const char* kScanSelectUpTo =
 
 // The path of the file, made on first use.
 const std::string& scanFile();
+
+// The raw loop: steps `st` (kScanSelectUpTo, its bound bound) to its end with the sqlite3 C API alone,
+// reading each row's cells into the typed variables a row needs, and resets it. Answers the rows read.
+int64_t rawScan(sqlite3_stmt* st);
 
 }  // namespace vt::bench

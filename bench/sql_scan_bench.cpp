@@ -105,6 +105,40 @@ vt::DateTime readDateTime(const unsigned char* p) {
     return vt::DateTime(d.value_or(vt::Date()), t.value_or(vt::Time()));
 }
 
+}  // namespace
+
+int64_t vt::bench::rawScan(sqlite3_stmt* st) {
+    Row r;
+    int64_t rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        r.id = sqlite3_column_int64(st, 0);
+        r.code.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                      static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+        r.name.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                      static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        if (sqlite3_column_type(st, 3) == SQLITE_INTEGER)
+            r.amount = vt::Decimal(static_cast<long long>(sqlite3_column_int64(st, 3)));
+        else
+            r.amount = vt::Decimal::fromParts(std::llround(sqlite3_column_double(st, 3) * 100), 2);
+        r.born = readDateTime(sqlite3_column_text(st, 4));
+        r.qty = sqlite3_column_int(st, 5);
+        r.rate = sqlite3_column_double(st, 6);
+        r.flag = sqlite3_column_int(st, 7) != 0;
+        if (sqlite3_column_type(st, 8) == SQLITE_NULL)
+            r.note.clear();
+        else
+            r.note.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 8)),
+                          static_cast<size_t>(sqlite3_column_bytes(st, 8)));
+        r.due = readDateTime(sqlite3_column_text(st, 9)).date();
+        ++rows;
+    }
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(r);
+    return rows;
+}
+
+namespace {
+
 void BM_RawSqliteScan(benchmark::State& state) {
     const std::string& path = scanFile();
     sqlite3* db = nullptr;
@@ -112,34 +146,8 @@ void BM_RawSqliteScan(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, vt::bench::kScanSelectUpTo, -1, &st, nullptr);
     sqlite3_bind_int64(st, 1, state.range(0));
-    Row r;
     int64_t rows = 0;
-    for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            r.id = sqlite3_column_int64(st, 0);
-            r.code.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                          static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-            r.name.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                          static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-            if (sqlite3_column_type(st, 3) == SQLITE_INTEGER)
-                r.amount = vt::Decimal(static_cast<long long>(sqlite3_column_int64(st, 3)));
-            else
-                r.amount = vt::Decimal::fromParts(std::llround(sqlite3_column_double(st, 3) * 100), 2);
-            r.born = readDateTime(sqlite3_column_text(st, 4));
-            r.qty = sqlite3_column_int(st, 5);
-            r.rate = sqlite3_column_double(st, 6);
-            r.flag = sqlite3_column_int(st, 7) != 0;
-            if (sqlite3_column_type(st, 8) == SQLITE_NULL)
-                r.note.clear();
-            else
-                r.note.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 8)),
-                              static_cast<size_t>(sqlite3_column_bytes(st, 8)));
-            r.due = readDateTime(sqlite3_column_text(st, 9)).date();
-            ++rows;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(r);
-    }
+    for (auto _ : state) rows += vt::bench::rawScan(st);
     state.SetItemsProcessed(rows);
     sqlite3_finalize(st);
     sqlite3_close(db);

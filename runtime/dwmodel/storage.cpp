@@ -191,6 +191,7 @@ Column makeColumn(const ColumnSpec& spec) {
 
 void Column::trim() {
     i.trim();
+    n.trim();
     d.trim();
     text.trim();
     nulls.trim();
@@ -199,6 +200,7 @@ void Column::trim() {
 
 void Column::clear() {
     i.clear();
+    n.clear();
     d.clear();
     dec.clear();
     text.clear();
@@ -214,6 +216,12 @@ void Column::widen() {
     dec.resize(i.size());
     for (uint32_t k = 0; k < i.size(); ++k) dec[k] = Decimal::fromParts(i[k], scale);
     i.clear();
+    wide = true;
+}
+
+void Column::widenWhole() {
+    for (uint32_t k = 0; k < n.size(); ++k) i.push_back(n[k]);
+    n.clear();
     wide = true;
 }
 
@@ -279,7 +287,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
                             : type == Type::Long ? fitsInt32(x)
                                                  : false;
                 if (!fits) break;
-                i.push_back(x);
+                pushWhole(x);
                 return;  // the null bit of a new slot is already clear
             }
             break;
@@ -310,7 +318,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
                 dec.push_back(x);
                 return;
             }
-            i.push_back(m);
+            pushWhole(m);
             return;
         }
         case Storage::Text:
@@ -324,9 +332,9 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
             if (c.kind == K::Text && (declared == Type::Date || declared == Type::DateTime)) {
                 int64_t day = 0, micros = 0;
                 if (!sql::parseDateTimeNumbers(c.s, day, micros)) break;
-                i.push_back(kind == Storage::Date
-                                ? day
-                                : day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
+                pushWhole(kind == Storage::Date
+                              ? day
+                              : day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
                 return;
             }
             break;
@@ -334,7 +342,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
             if (c.kind == K::Text && declared == Type::Time) {
                 Time t;
                 if (!sql::parseTimeText(c.s, t)) break;
-                i.push_back(t.microseconds());
+                pushWhole(t.microseconds());
                 return;
             }
             break;
@@ -367,6 +375,13 @@ inline void appendNull(Column& col, uint32_t slot, Cells& cells) {
     col.setNullBit(slot, true);
 }
 
+// A null in a new slot of a column of whole numbers (Column::pushWhole).
+inline void appendNullWhole(Column& col, uint32_t slot) {
+    startSlot(col, slot);
+    col.pushWhole(0);
+    col.setNullBit(slot, true);
+}
+
 void appendText(Column& col, uint32_t slot, const Cell& c, Type declared) {
     if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.text);
     if (c.kind != Cell::Kind::Text) return col.appendCell(slot, c, declared);
@@ -382,18 +397,18 @@ void appendDouble(Column& col, uint32_t slot, const Cell& c, Type declared) {
 }
 
 void appendLong(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
+    if (c.kind == Cell::Kind::Null) return appendNullWhole(col, slot);
     if (c.kind != Cell::Kind::Integer || !fitsInt32(c.i)) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.i.push_back(c.i);
+    col.pushWhole(c.i);
 }
 
 // A bit result column into a Long or ULong column: 1 for any non-zero number.
 void appendFlag(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
+    if (c.kind == Cell::Kind::Null) return appendNullWhole(col, slot);
     if (c.kind != Cell::Kind::Integer) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.i.push_back(c.i != 0);
+    col.pushWhole(c.i != 0);
 }
 
 // A decimal result column into a Decimal column that still keeps mantissas at its scale.
@@ -402,7 +417,7 @@ void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
     int64_t m = 0;
     switch (c.kind) {
         case Cell::Kind::Null:
-            return appendNull(col, slot, col.i);
+            return appendNullWhole(col, slot);
         case Cell::Kind::Real:
             if (!sql::scaledFromReal(c.d, col.scale, m)) return col.appendCell(slot, c, declared);
             break;
@@ -414,21 +429,21 @@ void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
             return col.appendCell(slot, c, declared);
     }
     startSlot(col, slot);
-    col.i.push_back(m);
+    col.pushWhole(m);
 }
 
 // A date or datetime result column, whose cells are text, into a Date or DateTime column. A date read into
 // a datetime column is that day at midnight, whatever time the text carries.
 void appendDate(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.i);
+    if (c.kind == Cell::Kind::Null) return appendNullWhole(col, slot);
     int64_t day = 0, micros = 0;
     if (c.kind != Cell::Kind::Text || !sql::parseDateTimeNumbers(c.s, day, micros))
         return col.appendCell(slot, c, declared);
     startSlot(col, slot);
     if (col.kind == Storage::Date)
-        col.i.push_back(day);
+        col.pushWhole(day);
     else
-        col.i.push_back(day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
+        col.pushWhole(day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
 }
 
 }  // namespace
@@ -469,9 +484,9 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
     bool ok = true;
     auto setI = [&](int64_t x) {
         if (appending)
-            i.push_back(x);
+            pushWhole(x);
         else
-            i[slot] = x;
+            setWhole(slot, x);
     };
     switch (kind) {
         case Storage::Int: {
@@ -621,7 +636,7 @@ Value Column::read(uint32_t slot) const {
     switch (kind) {
         case Storage::Int: {
             Value out = Value::null(type);
-            out.assign(Value(static_cast<long long>(i[slot])));
+            out.assign(Value(static_cast<long long>(intAt(slot))));
             return out;
         }
         case Storage::Double:
@@ -631,7 +646,7 @@ Value Column::read(uint32_t slot) const {
         case Storage::Text:
             return Value(std::string(textAt(slot)));
         case Storage::Date:
-            return Value(Date::fromDayNumber(i[slot]));
+            return Value(Date::fromDayNumber(intAt(slot)));
         case Storage::Time:
             return Value(Time::fromMicroseconds(i[slot]));
         case Storage::DateTime:
@@ -651,7 +666,7 @@ void Column::view(uint32_t slot, CellView& out) const {
     switch (kind) {
         case Storage::Int:
             out.kind = K::Int;
-            out.i = i[slot];
+            out.i = intAt(slot);
             break;
         case Storage::Double:
             out.kind = K::Double;
@@ -667,7 +682,7 @@ void Column::view(uint32_t slot, CellView& out) const {
             break;
         case Storage::Date:
             out.kind = K::Date;
-            out.dt = DateTime(Date::fromDayNumber(i[slot]), Time());
+            out.dt = DateTime(Date::fromDayNumber(intAt(slot)), Time());
             break;
         case Storage::Time:
             out.kind = K::Time;

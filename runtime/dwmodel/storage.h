@@ -50,8 +50,10 @@ void giveBlock(void* block);
 // already stored and leaves at most one chunk unused. The first chunk grows like a vector, so a short list
 // holds little; a full chunk is one block. A chunk that has held nothing but zeros is not allocated at all
 // (a column of nulls or empty texts, the null bits of a column without nulls, the states of rows as
-// retrieved): it is made, zeroed, when another value is written into it. For plain values whose size is a
-// power of two. A cell reached for writing (mut(), or [] of a non-const vector) has its chunk made.
+// retrieved): it is made when another value is written into it, its cells before that one zeroed. For
+// plain values whose size is a power of two. A cell reached for writing (mut(), or [] of a non-const
+// vector) has its chunk made. The room of a chunk past the last value holds anything: nothing reads it
+// before an append has written it.
 template <class T>
 class Chunked {
     static_assert(std::is_trivially_copyable_v<T> && (sizeof(T) & (sizeof(T) - 1)) == 0);
@@ -152,11 +154,11 @@ class Chunked {
         else
             ::operator delete(p);
     }
-    // Allocates chunk k, zeroed, for a first value other than zero.
+    // Allocates chunk k for a first value other than zero: the values it already holds are zeros.
     [[gnu::noinline]] T* make(size_t k) {
         const uint32_t n = k == 0 ? std::min(capacity_, kSize) : kSize;
         T* chunk = allocate(n);
-        std::fill_n(chunk, n, T{});
+        std::fill_n(chunk, std::min<size_t>(n, size_ - k * kSize), T{});
         chunks_[k] = chunk;
         return chunk;
     }
@@ -164,7 +166,6 @@ class Chunked {
         if (lastShort_) {  // a trimmed last chunk is made whole again
             T* whole = allocate(kSize);
             std::copy(chunks_.back(), chunks_.back() + lastShort_, whole);
-            std::fill(whole + lastShort_, whole + kSize, T{});
             release(chunks_.back(), lastShort_);
             chunks_.back() = whole;
             capacity_ = static_cast<uint32_t>(chunks_.size()) * kSize;
@@ -183,7 +184,6 @@ class Chunked {
         } else if (chunks_[0]) {
             T* first = allocate(bigger);
             std::copy(chunks_[0], chunks_[0] + size_, first);
-            std::fill(first + size_, first + bigger, T{});
             release(chunks_[0], capacity_);
             chunks_[0] = first;
         }
@@ -264,8 +264,10 @@ struct Column {
     Type type = Type::Any;  // the script type of the column's values
     int scale = 0;          // Decimal: places of the mantissa
     bool rounds = false;    // Decimal of a declared scale: every value entering is held at `scale` places
-    bool wide = false;      // Decimal: values kept in `dec`
+    // Decimal: values kept in `dec`. Int, Date: cells kept in `i`, since one needed more than 32 bits.
+    bool wide = false;
     Chunked<int64_t> i;
+    Chunked<int32_t> n;  // Int and Date cells while every one fits in 32 bits: half the memory of `i`
     Chunked<double> d;
     std::vector<Decimal> dec;
     Chunked<uint32_t> text;  // Arena references
@@ -298,7 +300,29 @@ struct Column {
     void view(uint32_t slot, CellView& out) const;
     // The stored cell of a non-null slot: Int, Decimal (not wide), Date, Time and DateTime columns answer
     // intAt, Double columns dblAt, Text columns textAt.
-    int64_t intAt(uint32_t slot) const { return i[slot]; }
+    int64_t intAt(uint32_t slot) const { return narrow() ? n[slot] : i[slot]; }
+    // Whether the whole numbers of the column are kept in `n`.
+    bool narrow() const { return (kind == Storage::Int || kind == Storage::Date) && !wide; }
+    // Appends the whole number of a new slot (the cell intAt answers), in `n` while it fits there.
+    [[gnu::always_inline]] void pushWhole(int64_t x) {
+        if (narrow()) [[likely]] {
+            if (x >= INT32_MIN && x <= INT32_MAX) [[likely]]
+                return n.push_back(static_cast<int32_t>(x));
+            widenWhole();
+        }
+        i.push_back(x);
+    }
+    // Overwrites the whole number of an existing slot.
+    void setWhole(uint32_t slot, int64_t x) {
+        if (narrow()) {
+            if (x >= INT32_MIN && x <= INT32_MAX) {
+                n[slot] = static_cast<int32_t>(x);
+                return;
+            }
+            widenWhole();
+        }
+        i[slot] = x;
+    }
     double dblAt(uint32_t slot) const { return d[slot]; }
     std::string_view textAt(uint32_t slot) const { return arena.get(text[slot]); }
     // Whether a value of that kind may be set into the column (SetItem's type check).
@@ -307,6 +331,8 @@ struct Column {
   private:
     bool put(uint32_t slot, const Value& v, bool appending);
     void widen();
+    // Moves the cells of `n` into `i`, for a whole number that needs more than 32 bits.
+    [[gnu::noinline]] void widenWhole();
 };
 
 // The modified flags and retrieved values of one row that has been edited.

@@ -180,10 +180,15 @@ std::string markName() {
     return "vt_support_" + std::string(postgresqlSupportVersion());
 }
 
+// The mark in the session's schema, or null. textcat joins the two texts without the resolution of an
+// operator among the many that "||" names: the costliest step of the check on a fresh session.
+std::string markLookup() {
+    return "to_regprocedure(textcat(quote_ident(current_schema()), '." + markName() + "()'))";
+}
+
 std::string fullCheckSql() {
-    return "SELECT CASE WHEN to_regtype('citext') IS NULL THEN 0 ELSE 1 END"
-           " + CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
-           markName() + "()') IS NULL THEN 0 ELSE 2 END";
+    return "SELECT CASE WHEN to_regtype('citext') IS NULL THEN 0 ELSE 1 END + CASE WHEN " + markLookup() +
+           " IS NULL THEN 0 ELSE 2 END";
 }
 
 bool readFound(Backend& be, const std::string& sql, int64_t& found, DbError& err) {
@@ -213,8 +218,7 @@ std::string_view postgresqlSupportVersion() {
 }
 
 std::string_view postgresqlSupportCheckSql() {
-    static const std::string sql = "SELECT CASE WHEN to_regprocedure(quote_ident(current_schema()) || '." +
-                                   markName() + "()') IS NULL THEN 0 ELSE 3 END";
+    static const std::string sql = "SELECT CASE WHEN " + markLookup() + " IS NULL THEN 0 ELSE 3 END";
     return sql;
 }
 

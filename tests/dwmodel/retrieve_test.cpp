@@ -179,6 +179,56 @@ table(column=(type=long name=grp dbname="grp" )
     EXPECT_EQ(totals, (std::vector<double>{10, 12.75, 7}));
 }
 
+// Whole numbers and days are kept in 32 bits while they fit: a column whose value needs more after rows
+// across more than one block keeps every item, and the rows read after it; a run of zeros across a block
+// reads as zeros once a value follows, also where an item is set inside it later.
+TEST_F(RetrieveTest, WholeNumbersPastThirtyTwoBitsAndRunsOfZerosReadBack) {
+    ASSERT_EQ(db().execute("create table nums (id int primary key, big bigint, n int, due date)"), 0)
+        << db().SQLErrText;
+    constexpr int kCount = 20000, kBigFrom = 17000, kZerosTo = 9500;
+    auto big = [](int k) { return k < kBigFrom ? static_cast<long long>(k) : 3'000'000'000LL + k; };
+    auto n = [](int k) { return k <= kZerosTo ? 0 : k; };
+    auto due = [](int k) { return *Date::make(1990 + k % 50, k % 12 + 1, k % 28 + 1); };
+    ASSERT_EQ(db().execute("begin transaction"), 0) << db().SQLErrText;
+    for (int k = 1; k <= kCount; ++k)
+        ASSERT_EQ(db().execute("insert into nums values (:id, :big, :n, :due)",
+                               {Value(k), Value(big(k)), Value(n(k)), Value(due(k))}),
+                  0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().execute("commit transaction"), 0) << db().SQLErrText;
+    const char* const nums = R"dw(release 6; datawindow(processing=1)
+table(column=(type=long key=yes name=id dbname="nums.id" )
+ column=(type=ulong name=big dbname="nums.big" )
+ column=(type=long name=n dbname="nums.n" )
+ column=(type=date name=due dbname="nums.due" )
+ retrieve="select id, big, n, due from nums order by id" ) )dw";
+    DataStore ds;
+    ASSERT_EQ(ds.create(nums), 1);
+    ds.setTransObject(db());
+    ASSERT_EQ(ds.retrieve(), kCount) << ds.lastError();
+    ASSERT_EQ(ds.setItem(9000, "n", Value(5L)), 1);
+    for (int k = 1; k <= kCount; ++k) {
+        ASSERT_EQ(ds.getItem(k, "id"), Value(long(k)));
+        ASSERT_EQ(ds.getItem(k, "big").toInt64(), big(k)) << k;
+        ASSERT_EQ(ds.getItem(k, "n").toInt64(), k == 9000 ? 5 : n(k)) << k;
+        ASSERT_EQ(ds.getItem(k, "due"), Value(due(k))) << k;
+    }
+    ds.setSort("big D");
+    ASSERT_EQ(ds.sort(), 1);
+    EXPECT_EQ(ds.getItem(1, "big").toInt64(), big(kCount));
+    EXPECT_EQ(ds.getItem(kCount, "big").toInt64(), 1);
+
+    // A value past 32 bits set into a column whose retrieved values all fit keeps it and theirs.
+    DataStore small;
+    ASSERT_EQ(small.create(nums), 1);
+    ASSERT_EQ(small.setSQLSelect("select id, big, n, due from nums where id <= 100 order by id"), 1);
+    small.setTransObject(db());
+    ASSERT_EQ(small.retrieve(), 100) << small.lastError();
+    ASSERT_EQ(small.setItem(50, "big", Value(4'000'000'000LL)), 1) << small.lastError();
+    for (int k = 1; k <= 100; ++k)
+        ASSERT_EQ(small.getItem(k, "big").toInt64(), k == 50 ? 4'000'000'000LL : big(k)) << k;
+}
+
 TEST_F(RetrieveTest, BitColumnsReadAsZeroOrOne) {
     ASSERT_EQ(db().execute("create table flags (id int primary key, flag bit)"), 0) << db().SQLErrText;
     ASSERT_EQ(db().execute("insert into flags values (1, 1)"), 0) << db().SQLErrText;
