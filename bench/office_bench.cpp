@@ -13,8 +13,9 @@
 // and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
 // month as days and as numbers, the days before every day and the calendar's first, one plate before a
 // day, an amount, above and below it, a dues plan's arrears of a month; 0.5 s
-// each, one finding many rows half a second a 50,000 rows found; each holding little but what it found; an
-// amount no row reaches holds, after its "not found", what the open held), naming the misses;
+// each, one finding many rows other than the arrears half a second a 50,000 rows found; each holding
+// little but what it found; an amount no row reaches holds, after its "not found", what the open held),
+// naming the misses;
 // then the reports, and the reminder board at the widest bounds the fill leaves it (every kind on, 99
 // days, the year list on): each page's list and query, and the year lists with their query over the last
 // year (2 s). The server clock stands on the office's day (office_fill.h), where the reminders find rows.
@@ -773,8 +774,10 @@ int measureAll(int runs, const std::string& only) {
         for (size_t k = 0; k < r.askedMs.size(); ++k) {
             const Opening::Asked& a = r.query.asked[k];
             ++asked;
-            // A query that finds many rows costs what it finds: half a second a 50,000 rows.
-            const double bar = std::max(500.0, 0.01 * static_cast<double>(a.found));
+            // A query that finds many rows costs what it finds: half a second a 50,000 rows; a month's
+            // arrears is held to the half second whatever it finds (a plan in eight after ten years).
+            const bool arrears = a.query.kind == "a month's arrears";
+            const double bar = arrears ? 500.0 : std::max(500.0, 0.01 * static_cast<double>(a.found));
             // "Not found" holds nothing: the list, its query taken off, holds what its open held.
             const bool none = a.query.kind == "an amount none reaches";
             // A query holds what it found: the rows the database let through for the list's filter to

@@ -212,6 +212,15 @@ bool fillDuesPayments(vt::Transaction& tx, const OfficeSize& size, int year, std
 // The plans' months a dues payment paid, settled as the payment settles them: what the month owes received.
 // A payment voided settles nothing.
 bool settlePaidMonths(vt::Transaction& tx, int year) {
+    // The database plans the settling by what it knows of the two tables: a year of payments it has not
+    // counted yet it takes for a few rows, and looks each plan's plate up among all of the month's.
+    for (const char* table : {"T_cheliang_guanlifei_jilubiao", "CHELIANG_feiyongleixing_guding"}) {
+        vt::DbError err;
+        if (vt::Backend* be = tx.backend(); be && !be->exec(std::string("ANALYZE ") + table, err)) {
+            tx.SQLErrText = err.text;
+            return false;
+        }
+    }
     for (int month = 1; month <= 12; ++month) {
         const std::string m = std::to_string(month);
         const long code = tx.execute(
