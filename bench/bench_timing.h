@@ -35,11 +35,19 @@ double msOf(F&& f, bool& ok) {
     return msOf([&] { ok = f() && ok; });
 }
 
+// The processor time of `clock` (a thread's or the process's), in ms.
+inline double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 // The processor time the calling thread has used, in ms.
 inline double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+// The processor time every thread of the process has used, in ms.
+inline double processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Runs the two measures of a round side by side, `a` first when `aFirst`, and turns `aFirst` for the next

@@ -133,16 +133,18 @@ void BM_Paginate(benchmark::State& state) {
 }
 BENCHMARK(BM_Paginate)->Unit(benchmark::kMillisecond);
 
-// A print's wall time and the drawing thread's processor time, in ms.
+// A print's wall time, the drawing thread's processor time and the whole process's (the drawing and any
+// thread of the writer's own), in ms.
 struct PrintTimes {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, process;
 };
 
 template <class Print>
 void timePrint(PrintTimes& times, Print print) {
-    const double cpu = vt::bench::threadCpuMs();
+    const double cpu = vt::bench::threadCpuMs(), process = vt::bench::processCpuMs();
     times.wall.push_back(vt::bench::msOf(print));
     times.cpu.push_back(vt::bench::threadCpuMs() - cpu);
+    times.process.push_back(vt::bench::processCpuMs() - process);
 }
 
 // Busy processes, one for each processor, for as long as this lives: a machine as loaded as a shared
@@ -189,7 +191,9 @@ constexpr double kBound = 0.5;
 // iteration prints once through each, the first one in turn, so both meet the same load. The iteration's
 // time is the writer's. Counters: writer_ms and qt_ms (medians of the wall time), writer_cpu_ms and
 // qt_cpu_ms (the drawing thread's processor time, medians: what is left of the wall time is waiting or
-// the machine's other work), writer_over_qt (the medians' ratio) beside bound; missed is 1 when the ratio is
+// the machine's other work), writer_all_cpu_ms and qt_all_cpu_ms (the process's, medians: with the
+// thread that compresses the writer's pages, which a machine with every processor taken takes from the
+// same share), writer_over_qt (the medians' ratio) beside bound; missed is 1 when the ratio is
 // over the bound, and the label says so.
 void BM_PrintPdf(benchmark::State& state) {
     const int face = int(state.range(0));
@@ -235,6 +239,8 @@ void BM_PrintPdf(benchmark::State& state) {
     state.counters["qt_ms"] = median(theirs.wall);
     state.counters["writer_cpu_ms"] = median(mine.cpu);
     state.counters["qt_cpu_ms"] = median(theirs.cpu);
+    state.counters["writer_all_cpu_ms"] = median(mine.process);
+    state.counters["qt_all_cpu_ms"] = median(theirs.process);
     state.counters["writer_over_qt"] = ratio;
     state.counters["bound"] = kBound;
     state.counters["missed"] = ratio > kBound ? 1 : 0;

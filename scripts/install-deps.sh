@@ -7,7 +7,7 @@ packages=(
   fonts-wqy-microhei fonts-wqy-zenhei fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev sqlite3 libpq-dev libxlsxwriter-dev
   unixodbc-dev libsqliteodbc odbc-postgresql
-  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libharfbuzz-dev libharfbuzz-subset0
+  libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libdeflate-dev libharfbuzz-dev libharfbuzz-subset0
   postgresql postgresql-contrib poppler-utils qpdf python3-openpyxl libreoffice-writer-nogui fonts-liberation2
   xdg-utils clang-format
   xvfb openbox libxtst-dev libxcb1-dev

@@ -6,7 +6,6 @@
 
 #include <hb-subset.h>
 #include <hb.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +252,7 @@ Face documentFace(const QByteArray& key, const QRawFont& raw) {
     f.widths.assign(f.glyphCount, -1);
     f.used.assign(f.glyphCount, 0);
     f.text.assign(f.glyphCount, QString());
+    if (tables->cidKeyed) f.cids = tables->cids.data();
     return f;
 }
 
@@ -639,19 +639,11 @@ qsizetype FaceTables::glyphOffset(unsigned g) const {
 // ---------------------------------------------------------------------------------------------------------
 // The faces of a document
 
-unsigned Face::code(unsigned g) const {
-    return tables->cidKeyed ? tables->cids[g] : g;
-}
-
-double Face::width(unsigned g) {
+double Face::readWidth(unsigned g) {
     if (g >= widths.size()) return 0;
-    double& w = widths[g];
-    if (w < 0) {
-        const FaceTables& t = *tables;
-        const unsigned m = std::min(g, t.metricCount ? t.metricCount - 1 : 0);
-        w = std::round(u16(t.hmtx, m * 4) * 1000.0 / t.unitsPerEm);
-    }
-    return w;
+    const FaceTables& t = *tables;
+    const unsigned m = std::min(g, t.metricCount ? t.metricCount - 1 : 0);
+    return widths[g] = std::round(u16(t.hmtx, m * 4) * 1000.0 / t.unitsPerEm);
 }
 
 // Takes a glyph's width, the first time it is drawn, from the advance layout gives it in `raw`'s size:
@@ -786,8 +778,8 @@ std::vector<std::pair<int, int>> DocumentFonts::write(PdfObjects& file) {
             kind = "/Length1 ";
             putInt(kind, font.size());
         }
-        file.writeObject(program, streamObject(font.toStdString(), Z_DEFAULT_COMPRESSION, kind));
-        file.writeObject(map, streamObject(toUnicode(f, drawn), Z_DEFAULT_COMPRESSION));
+        file.writeObject(program, streamObject(font.toStdString(), kSmallDeflate, kind));
+        file.writeObject(map, streamObject(toUnicode(f, drawn), kSmallDeflate));
     }
     keepFaces(faceOf_);
     return written;

@@ -54,18 +54,20 @@ struct Face {
     // The code a glyph is shown by in the page's text (Identity-H: the code is the CID). A TrueType
     // subset and a CFF font keyed by names keep their glyph ids; a CFF font keyed by CIDs is shown by the
     // CIDs its charset gives, which its subset keeps while it renumbers the glyphs.
-    unsigned code(unsigned g) const;
+    unsigned code(unsigned g) const { return cids ? cids[g] : g; }
     // A glyph's width in thousandths of the em, as the file gives it.
-    double width(unsigned g);
+    double width(unsigned g) { return g < widths.size() && widths[g] >= 0 ? widths[g] : readWidth(g); }
 
     // The embedding's own.
     QRawFont raw;
     std::shared_ptr<FaceTables> tables;
-    std::vector<double> widths;  // per glyph id; -1 not yet read
-    std::vector<QString> text;   // per glyph id: the characters it stands for
+    std::vector<double> widths;      // per glyph id; -1 not yet read
+    std::vector<QString> text;       // per glyph id: the characters it stands for
+    const uint16_t* cids = nullptr;  // per glyph id, of a CFF font keyed by CIDs (the tables')
 
   private:
     void takeWidth(unsigned g, const QRawFont& raw);
+    double readWidth(unsigned g);  // from the face's metrics
 };
 
 // A raw font as drawn: its face and what the face itself lacks of the requested weight and slant.

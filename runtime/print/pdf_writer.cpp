@@ -15,11 +15,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -63,6 +63,33 @@ void putComponent(std::string& out, int c) {
         putNumber(out, std::round(c * 1000.0 / 255.0) / 1000.0);
     }
 }
+
+// Appends the bytes of a literal to a buffer.
+template <size_t N>
+char* put(char* at, const char (&literal)[N]) {
+    std::memcpy(at, literal, N - 1);
+    return at + N - 1;
+}
+
+// A glyph's code in a literal string, its two bytes as they are but for those a string takes only after a
+// backslash: the brackets, the backslash and the ends of lines (a bare carriage return is read as a line
+// feed).
+char* writeCode(char* at, unsigned code) {
+    const auto byte = [&at](unsigned b) {
+        if (b == '(' || b == ')' || b == '\\' || b == '\r' || b == '\n') {
+            *at++ = '\\';
+            *at++ = b == '\r' ? 'r' : b == '\n' ? 'n' : char(b);
+        } else {
+            *at++ = char(b);
+        }
+    };
+    byte((code >> 8) & 255);
+    byte(code & 255);
+    return at;
+}
+
+// What a glyph writes at most: the text matrix of a new line, a move of the pen and its code.
+constexpr size_t kGlyphRoom = 8 * kNumberRoom + 32;
 
 // A PDF text string of any text: UTF-16BE with its byte order mark, in hex.
 std::string textString(const QString& s) {
@@ -199,10 +226,10 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         if (!strokeOnly(p)) return;
         const QTransform t = p.combinedTransform();
         for (int i = 0; i < count; ++i) {
-            putPoint(t.map(lines[i].p1()));
-            page_ += " m ";
-            putPoint(t.map(lines[i].p2()));
-            page_ += " l\n";
+            char b[4 * kNumberRoom + 8];
+            char* at = put(writePoint(b, t.map(lines[i].p1())), " m ");
+            at = put(writePoint(at, t.map(lines[i].p2())), " l\n");
+            page_.append(b, size_t(at - b));
         }
         page_ += "S\n";
     }
@@ -307,7 +334,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         // A page's stream is compressed beside the drawing of the pages after it, and written when it is
         // done: the cross-reference table finds an object wherever it stands.
         writePacked(false);
-        packer_->add(contents, std::move(page_), Z_BEST_SPEED);
+        packer_->add(contents, std::move(page_), kFastDeflate);
         page_ = packer_->spare();
         const int pageObject = object();
         std::string pg = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
@@ -454,17 +481,23 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
         else
             page_ += "S\n";
     }
+    static char* writePoint(char* at, QPointF pt) {
+        at = writeNumber(at, pt.x());
+        *at++ = ' ';
+        return writeNumber(at, pt.y());
+    }
     void putPoint(QPointF pt) {
-        putNumber(page_, pt.x());
-        page_ += ' ';
-        putNumber(page_, pt.y());
+        char b[2 * kNumberRoom];
+        page_.append(b, size_t(writePoint(b, pt) - b));
     }
     void putRect(const QRectF& r) {
-        putPoint(r.topLeft());
-        page_ += ' ';
-        putNumber(page_, r.width());
-        page_ += ' ';
-        putNumber(page_, r.height());
+        char b[4 * kNumberRoom];
+        char* at = writePoint(b, r.topLeft());
+        *at++ = ' ';
+        at = writeNumber(at, r.width());
+        *at++ = ' ';
+        at = writeNumber(at, r.height());
+        page_.append(b, size_t(at - b));
     }
     void putPolygon(const QPolygonF& polygon, bool close) {
         for (qsizetype i = 0; i < polygon.size(); ++i) {
@@ -575,7 +608,7 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
             putInt(o, mask);
             o += " 0 R";
         }
-        return streamObject(samples, Z_DEFAULT_COMPRESSION, o);
+        return streamObject(samples, kSmallDeflate, o);
     }
 
     // ---- text ----
@@ -620,38 +653,54 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
                 page_ += " Tr\n";
             }
             const double sx = t.m11(), sy = t.m22();
+            // The renderer draws under a translation, scaled at most: a point is mapped here, the same
+            // sums as the transform's; any other transform maps it itself.
+            const bool scaled = t.type() <= QTransform::TxScale;
+            const double dx = t.dx(), dy = t.dy();
             const double unit = size * sx / 1000.0;  // device pixels per thousandth of the em
             double penX = 0, lineY = 0;
             bool open = false;
+            // The run's operators are gathered here and appended to the page a buffer at a time.
+            char text[2048];
+            char* out = text;
+            char* const full = text + sizeof text - kGlyphRoom;
             for (qsizetype i = 0; i < n; ++i) {
                 const unsigned g = glyphs[i];
                 if (g >= face.glyphCount) continue;
                 face.draw(g, raw);
-                const QPointF d = t.map(positions[i] + at);
+                const QPointF from = positions[i] + at;
+                const QPointF d = scaled ? QPointF(from.x() * sx + dx, from.y() * sy + dy) : t.map(from);
+                if (out > full) {
+                    page_.append(text, size_t(out - text));
+                    out = text;
+                }
                 if (!open || d.y() != lineY) {
-                    if (open) page_ += ">]TJ\n";
-                    putNumber(page_, sx);
-                    page_ += " 0 ";
-                    putNumber(page_, use.oblique ? 0.3 * sy : 0);
-                    page_ += ' ';
-                    putNumber(page_, -sy);
-                    page_ += ' ';
-                    putPoint(d);
-                    page_ += " Tm [<";
+                    if (open) out = put(out, ")]TJ\n");
+                    out = writeNumber(out, sx);
+                    out = put(out, " 0 ");
+                    out = writeNumber(out, use.oblique ? 0.3 * sy : 0);
+                    *out++ = ' ';
+                    out = writeNumber(out, -sy);
+                    *out++ = ' ';
+                    out = writeNumber(out, d.x());
+                    *out++ = ' ';
+                    out = writeNumber(out, d.y());
+                    out = put(out, " Tm [(");
                     open = true;
                     lineY = d.y();
                     penX = d.x();
                 } else if (std::abs(d.x() - penX) > 1e-4) {
                     const double adjust = std::round((penX - d.x()) / unit * 1000.0) / 1000.0;
-                    page_ += '>';
-                    putNumber(page_, adjust);
-                    page_ += '<';
+                    *out++ = ')';
+                    out = writeNumber(out, adjust);
+                    *out++ = '(';
                     penX -= adjust * unit;
                 }
-                putHex4(page_, face.code(g));
+                out = writeCode(out, face.code(g));
                 penX += face.width(g) * unit;
             }
-            if (open) page_ += ">]TJ\n";
+            if (open) out = put(out, ")]TJ\n");
+            page_.append(text, size_t(out - text));
         }
         if (run.underline() || run.overline() || run.strikeOut()) drawDecorations(p, at, run, raw, color);
     }
@@ -812,7 +861,9 @@ class PdfEngine : public QPaintEngine, public dw::GlyphRunTarget, private PdfObj
 
 PdfDevice::PdfDevice(const QString& path, const QString& title, const QString& creator,
                      const QPageLayout& first)
-    : layout_(first), engine_(std::make_unique<PdfEngine>(path, title, creator)) {
+    : layout_(first),
+      pixels_(first.fullRectPixels(96).size()),
+      engine_(std::make_unique<PdfEngine>(path, title, creator)) {
     engine_->setLayout(first);
 }
 
@@ -820,6 +871,7 @@ PdfDevice::~PdfDevice() = default;
 
 bool PdfDevice::newPage(const QPageLayout& layout) {
     layout_ = layout;
+    pixels_ = layout.fullRectPixels(96).size();
     return engine_->newPage(layout);
 }
 
@@ -828,12 +880,11 @@ QPaintEngine* PdfDevice::paintEngine() const {
 }
 
 int PdfDevice::metric(PaintDeviceMetric metric) const {
-    // Every text measured asks the resolution: the page's size in pixels is worked out only when asked.
     switch (metric) {
         case PdmWidth:
-            return layout_.fullRectPixels(96).width();
+            return pixels_.width();
         case PdmHeight:
-            return layout_.fullRectPixels(96).height();
+            return pixels_.height();
         case PdmWidthMM:
             return int(std::lround(layout_.fullRect(QPageLayout::Millimeter).width()));
         case PdmHeightMM:

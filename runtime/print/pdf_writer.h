@@ -3,10 +3,10 @@
 // Pages are drawn in pixels of 96 per inch, as the renderer draws (metric() answers the current page's
 // size at that resolution); each page may have its own paper and orientation (newPage). Each page's
 // content is one byte buffer of compact operators (colours, line widths and fonts set only when they
-// change, text as positioned runs of glyph ids), compressed with zlib at a fast level beside the drawing
-// of the pages after it (stream_packer.h) and written when done. Glyph runs reach the engine whole through
-// dw::GlyphRunTarget; text drawn with QPainter::drawText arrives as text items and is laid out again on
-// its font, so Chinese falls back to a Chinese face as on screen.
+// change, text as positioned runs of glyph codes in literal strings, two bytes a glyph), compressed at the
+// fastest level beside the drawing of the pages after it (stream_packer.h) and written when done. Glyph
+// runs reach the engine whole through dw::GlyphRunTarget; text drawn with QPainter::drawText arrives as
+// text items and is laid out again on its font, so Chinese falls back to a Chinese face as on screen.
 //
 // Fonts. Each face drawn is embedded once, at the end of the document, as a subset of the face
 // (font_embedding.h); a face no subset can carry is drawn as filled outlines of its glyphs.
@@ -20,6 +20,7 @@
 
 #include <QPageLayout>
 #include <QPaintDevice>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -48,6 +49,7 @@ class PdfDevice : public QPaintDevice {
 
   private:
     QPageLayout layout_;
+    QSize pixels_;  // the page's size at 96 pixels an inch: every text measured asks it
     std::unique_ptr<PdfEngine> engine_;
 };
 

@@ -31,7 +31,7 @@ class StreamPacker {
     StreamPacker(const StreamPacker&) = delete;
     StreamPacker& operator=(const StreamPacker&) = delete;
 
-    // Hands in the stream of object `object`, to be compressed at zlib's `level`.
+    // Hands in the stream of object `object`, to be compressed at `level` (pdf_syntax.h).
     void add(int object, std::string data, int level);
     // Writes the streams compressed since the last call, in the calling thread; with `all`, every stream
     // handed in (compressing those the thread has not taken).

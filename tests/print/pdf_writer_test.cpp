@@ -84,6 +84,45 @@ void drawShaped(QPainter& p, const QFont& font, const QString& text, QPointF at)
     for (const QGlyphRun& run : layout.glyphRuns()) vt::dw::drawGlyphs(p, at, run);
 }
 
+// A run of a raw font's glyphs on one line, each where the one before advances to.
+QGlyphRun runAtAdvances(const QRawFont& raw, const QList<quint32>& glyphs) {
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs)) {
+        positions.append(QPointF(x, raw.ascent()));
+        x += a.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+// A folder of the test's own under the temporary folder, named from `name`; empty when none was made.
+fs::path newFolder(const std::string& name) {
+    std::string templ = (fs::temp_directory_path() / (name + "_XXXXXX")).string();
+    return ::mkdtemp(templ.data()) ? fs::path(templ) : fs::path();
+}
+
+// Draws a document of an A5 page on the writer into `file`: false when the painter did not begin or end.
+bool writePdf(const fs::path& file, const std::function<void(PdfDevice&, QPainter&)>& draw) {
+    PdfDevice device(QString::fromStdString(file.string()), "test", "Vantorel",
+                     paper(QPageSize::A5, QPageLayout::Portrait));
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    draw(device, p);
+    return p.end();
+}
+
+// qpdf's check of a file: what it said when it found a fault, "" when it passed.
+std::string qpdfFaults(const fs::path& file) {
+    QProcess check;
+    check.start("qpdf", {"--check", QString::fromStdString(file.string())});
+    check.waitForFinished(20000);
+    return check.exitCode() == 0 ? "" : "qpdf: " + check.readAllStandardOutput().toStdString();
+}
+
 struct WriterCase {
     std::string name;
     std::function<void(PdfDevice&, QPainter&)> draw;
@@ -99,18 +138,10 @@ class PdfWriter : public testing::TestWithParam<WriterCase> {};
 
 TEST_P(PdfWriter, DrawsWhatThePainterDrew) {
     const WriterCase& c = GetParam();
-    std::string templ = (fs::temp_directory_path() / "vt_pdfwriter_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    const fs::path dir = templ;
+    const fs::path dir = newFolder("vt_pdfwriter");
+    ASSERT_FALSE(dir.empty());
     const fs::path file = dir / "out.pdf";
-    {
-        PdfDevice device(QString::fromStdString(file.string()), "test", "Vantorel",
-                         paper(QPageSize::A5, QPageLayout::Portrait));
-        QPainter p;
-        ASSERT_TRUE(p.begin(&device));
-        c.draw(device, p);
-        ASSERT_TRUE(p.end());
-    }
+    ASSERT_TRUE(writePdf(file, c.draw));
     const std::vector<QImage> pages = rendered(file, dir);
     if (pages.empty()) {
         fs::remove_all(dir);
@@ -264,9 +295,8 @@ TEST_P(FaceOfEveryKind, IsWrittenAsTextOfItsEmbeddedFace) {
         GTEST_SKIP() << why;
     for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts", "qpdf"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-    std::string templ = (fs::temp_directory_path() / "vt_pdffamily_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    const fs::path dir = templ;
+    const fs::path dir = newFolder("vt_pdffamily");
+    ASSERT_FALSE(dir.empty());
     const fs::path file = dir / "out.pdf";
     const QString lines[] = {QString::fromUtf8("车辆收费明细表 Page 1 of 4"),
                              QString::fromUtf8("湘A10001 张三 第 1 页 共 4 页"),
@@ -277,19 +307,8 @@ TEST_P(FaceOfEveryKind, IsWrittenAsTextOfItsEmbeddedFace) {
     // The raw font draws the Latin of each line, glyph by glyph at its advances.
     auto drawRaw = [&](QPainter& p, const QString& text, int pixels, QPointF at) {
         const QRawFont raw(QString::fromStdString(fontFile), pixels);
-        const QList<quint32> glyphs = raw.glyphIndexesForString(text.mid(text.indexOf(' ') + 1));
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        QList<QPointF> positions;
-        qreal x = 0;
-        for (const QPointF& a : advances) {
-            positions.append(QPointF(x, raw.ascent()));
-            x += a.x();
-        }
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        vt::dw::drawGlyphs(p, at, run);
+        vt::dw::drawGlyphs(p, at,
+                           runAtAdvances(raw, raw.glyphIndexesForString(text.mid(text.indexOf(' ') + 1))));
     };
     auto draw = [&](QPainter& p) {
         if (fromFile) {
@@ -301,19 +320,9 @@ TEST_P(FaceOfEveryKind, IsWrittenAsTextOfItsEmbeddedFace) {
         drawShaped(p, face(family.family.c_str(), 20), lines[1], {20, 90});
         drawShaped(p, face(family.family.c_str(), 20, true), lines[2], {20, 140});
     };
-    {
-        PdfDevice device(QString::fromStdString(file.string()), "test", "Vantorel",
-                         paper(QPageSize::A5, QPageLayout::Portrait));
-        QPainter p;
-        ASSERT_TRUE(p.begin(&device));
-        draw(p);
-        ASSERT_TRUE(p.end());
-    }
+    ASSERT_TRUE(writePdf(file, [&](PdfDevice&, QPainter& p) { draw(p); }));
     const QString path = QString::fromStdString(file.string());
-    QProcess check;
-    check.start("qpdf", {"--check", path});
-    check.waitForFinished(20000);
-    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    EXPECT_EQ(qpdfFaults(file), "");
 
     // name type encoding emb sub uni object ID: the face drawn in is listed, embedded, with its text map.
     std::istringstream fonts(run("pdffonts", {path}));
@@ -381,6 +390,72 @@ std::vector<FaceCase> facesOfEveryKind() {
 INSTANTIATE_TEST_SUITE_P(Print, FaceOfEveryKind, testing::ValuesIn(facesOfEveryKind()),
                          [](const testing::TestParamInfo<FaceCase>& i) {
                              std::string name = i.param.family.family;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// A page shows a glyph by its code in a literal string, the code's two bytes as they are: a code with a byte
+// that a string takes only after a backslash (a bracket, the backslash, a carriage return or a line feed)
+// in either place still shows its own glyph, and the string ends where the run does. A face with TrueType
+// outlines shows a glyph by its id: characters whose glyphs have such ids are drawn in one run, which the
+// file keeps valid and copies out as drawn.
+class GlyphCodes : public testing::TestWithParam<vt::test::ChineseFamily> {};
+
+TEST_P(GlyphCodes, WithTheBytesAStringEscapesCopyOutAsDrawn) {
+    const vt::test::ChineseFamily& family = GetParam();
+    if (const std::string why = vt::test::addChineseFamily(family); !why.empty()) GTEST_SKIP() << why;
+    for (const char* tool : {"pdftotext", "qpdf"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    const QRawFont raw = QRawFont::fromFont(face(family.family.c_str(), 20));
+    // A character for each such byte high and low in its glyph's id, and one with both.
+    QString text;
+    std::map<unsigned, bool> found;
+    for (char32_t c = 0x4E00; c <= 0x9FA5; ++c) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const QList<quint32> g = raw.glyphIndexesForString(one);
+        if (g.size() != 1 || g[0] == 0 || g[0] > 0xFFFF) continue;
+        const auto escaped = [](unsigned b) {
+            return b == '(' || b == ')' || b == '\\' || b == 13 || b == 10;
+        };
+        const unsigned high = g[0] >> 8, low = g[0] & 255;
+        unsigned key = 0;
+        if (escaped(high) && escaped(low))
+            key = 1;
+        else if (escaped(high))
+            key = 0x100 | high;
+        else if (escaped(low))
+            key = 0x200 | low;
+        if (key != 0 && !found[key]) {
+            found[key] = true;
+            text += one;
+        }
+    }
+    ASSERT_GE(text.size(), 8) << "glyphs of " << family.family;
+    const fs::path dir = newFolder("vt_pdfcodes");
+    ASSERT_FALSE(dir.empty());
+    const fs::path file = dir / "out.pdf";
+    ASSERT_TRUE(writePdf(file, [&](PdfDevice&, QPainter& p) {
+        vt::dw::drawGlyphs(p, {20, 30}, runAtAdvances(raw, raw.glyphIndexesForString(text)));
+        drawShaped(p, face(family.family.c_str(), 20), QString::fromUtf8("合计"), {20, 80});
+    }));
+    EXPECT_EQ(qpdfFaults(file), "");
+    const std::string out = run("pdftotext", {QString::fromStdString(file.string()), "-"});
+    EXPECT_NE(out.find(text.toStdString() + "\n"), std::string::npos) << text.toStdString() << " in " << out;
+    EXPECT_NE(out.find("合计"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+std::vector<vt::test::ChineseFamily> trueTypeFamilies() {
+    std::vector<vt::test::ChineseFamily> all;
+    for (const vt::test::ChineseFamily& f : vt::test::chineseFamilies())
+        if (!f.cff) all.push_back(f);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, GlyphCodes, testing::ValuesIn(trueTypeFamilies()),
+                         [](const testing::TestParamInfo<vt::test::ChineseFamily>& i) {
+                             std::string name = i.param.family;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
