@@ -180,47 +180,63 @@ class PlainShaper {
 }  // namespace
 
 // Texts already shaped on one line, by font and text: a printed report repeats its headings, dates, kinds
-// and names page after page, and each is shaped once a job. Bounded: when full, what it holds becomes the
-// older half and a text found there moves back, so the texts a report keeps repeating stay however many
-// others pass once; what the older half still holds at the next turn is dropped.
+// and names page after page, and each is shaped once a job. Most of a report's texts (its numbers, codes
+// and notes) come once: a text is kept from the second time it comes, a trace of its hash telling that it
+// came before, so the texts kept stay few and their look-ups quick. Bounded: when full, what it holds
+// becomes the older half and a text found there moves back, so the texts a report keeps repeating stay
+// however many others pass; what the older half still holds at the next turn is dropped.
 class LineCache {
   public:
+    // `text` shaped in the painter's font, as it stands until the next look-up.
     const ShapedLine& line(const QPainter& p, const QString& text) {
         FontLines& f = fontLines(p);
-        auto& lines = f.lines;
-        auto it = lines.find(text);
-        if (it != lines.end()) return it->second;
+        const Probe probe{text, qHash(text)};
+        if (auto it = f.lines.find(probe); it != f.lines.end()) return it->second;
+        const bool again = cameBefore(probe.hash);
+        Lines::node_type kept;
+        if (auto old = f.older.find(probe); old != f.older.end()) kept = f.older.extract(old);
+        ShapedLine shaped;
+        // A text the text engine laid out is kept at once: it is the dear one to lay out again, and a
+        // shaper on trial compares each text once.
+        if (!kept && shape(f, p, text, shaped) && !again) {
+            once_ = std::move(shaped);
+            return once_;
+        }
         if (++size_ > kMaxLines) {
             for (auto& each : fonts_) {
                 each->older = std::move(each->lines);
                 each->lines = Lines();
-                // Sparse buckets: most look-ups of a report's texts miss, and a miss walks its bucket.
-                each->lines.max_load_factor(0.5f);
-                each->lines.reserve(each->older.size());
             }
             size_ = 1;
         }
-        if (auto old = f.older.find(text); old != f.older.end())
-            return lines.insert(f.older.extract(old)).position->second;
-        ShapedLine shaped;
-        // A face the glyph-after-glyph shaper refuses is shaped with its features.
-        const bool featured = f.plain.refused();
-        if (!f.plain.shape(text, shaped) && !(featured && f.featured.shape(text, shaped))) {
-            shaped = laidOutLine(text, p.font(), p.device());
-            f.plain.trial(text, shaped);
-            if (featured) f.featured.trial(text, shaped);
-        }
-        return lines.emplace(text, std::move(shaped)).first->second;
+        if (kept) return f.lines.insert(std::move(kept)).position->second;
+        return f.lines.emplace(Key{text, probe.hash}, std::move(shaped)).first->second;
     }
 
   private:
     static constexpr size_t kMaxLines = 4096;
-    // Not declared noexcept, so the table keeps each text's hash beside it: a look-up then compares
-    // hashes along its bucket instead of hashing every text it passes again.
-    struct TextHash {
-        size_t operator()(const QString& text) const { return qHash(text); }
+    // A text with its hash, computed once a look-up: the tables compare hashes along a bucket and the
+    // trace of texts that came is read by the same hash.
+    struct Key {
+        QString text;
+        size_t hash;
     };
-    using Lines = std::unordered_map<QString, ShapedLine, TextHash>;
+    struct Probe {
+        const QString& text;
+        size_t hash;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const Key& k) const { return k.hash; }
+        size_t operator()(const Probe& k) const { return k.hash; }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const { return a.hash == b.hash && a.text == b.text; }
+        bool operator()(const Probe& a, const Key& b) const { return a.hash == b.hash && a.text == b.text; }
+        bool operator()(const Key& a, const Probe& b) const { return a.hash == b.hash && a.text == b.text; }
+    };
+    using Lines = std::unordered_map<Key, ShapedLine, KeyHash, KeyEqual>;
     struct FontLines {
         QFont font;
         int dpi = 0;
@@ -229,6 +245,17 @@ class LineCache {
         Lines lines;
         Lines older;
     };
+    // Shapes `text` in the painter's font: true when one of the font's shapers did, false when the text
+    // engine laid it out.
+    static bool shape(FontLines& f, const QPainter& p, const QString& text, ShapedLine& out) {
+        // A face the glyph-after-glyph shaper refuses is shaped with its features.
+        const bool featured = f.plain.refused();
+        if (f.plain.shape(text, out) || (featured && f.featured.shape(text, out))) return true;
+        out = laidOutLine(text, p.font(), p.device());
+        f.plain.trial(text, out);
+        if (featured) f.featured.trial(text, out);
+        return false;
+    }
     // The painter keeps its font object from field to field of one font, so the first comparison is
     // usually of the same object.
     FontLines& fontLines(const QPainter& p) {
@@ -238,10 +265,22 @@ class LineCache {
             if (f->dpi == dpi && f->font == font) return *f;
         fonts_.push_back(
             std::make_unique<FontLines>(FontLines{font, dpi, PlainShaper(font), FaceShaper(font), {}, {}}));
-        fonts_.back()->lines.max_load_factor(0.5f);
         return *fonts_.back();
     }
+    // Whether a text of this hash came before (or another text whose trace took the same place), and
+    // now its trace: one mark a slot, the newest text's, a few bits of the hash that the slot does not
+    // already tell. A text a report repeats within thousands of others is kept at its second coming.
+    bool cameBefore(size_t hash) {
+        uint16_t& slot = traces_[hash & (kTraces - 1)];
+        const auto mark = uint16_t((hash >> 16) | 1);  // never 0, the mark of an empty slot
+        const bool came = slot == mark;
+        slot = mark;
+        return came;
+    }
+    static constexpr size_t kTraces = size_t(1) << 15;
     std::vector<std::unique_ptr<FontLines>> fonts_;
+    std::vector<uint16_t> traces_ = std::vector<uint16_t>(kTraces, 0);
+    ShapedLine once_;  // the last text shaped that came for the first time
     size_t size_ = 0;
 };
 
@@ -840,6 +879,18 @@ void Renderer::rebuild() {
     reports_.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i].kind == "report" || objects_[i].growsToText) reports_.push_back(i);
+    // Objects of one font share one font object, which a painter compares by its object first.
+    std::vector<const QFont*> fonts;
+    for (RenderObject& o : objects_) {
+        if (!o.fixedFont) continue;
+        const auto same =
+            std::find_if(fonts.begin(), fonts.end(), [&](const QFont* f) { return *f == *o.fixedFont; });
+        if (same == fonts.end()) {
+            fonts.push_back(&*o.fixedFont);
+        } else {
+            o.fixedFont = **same;
+        }
+    }
     nestedRenderers_.clear();
 }
 
@@ -1246,6 +1297,12 @@ void Renderer::paintBand(QPainter& p, const BandInstance& band, QPoint origin,
     }
 }
 
+const QPen& Renderer::penOf(const QColor& color) const {
+    const QColor c = color.isValid() ? color : QColor(Qt::black);  // as QPainter::setPen(QColor)
+    if (pen_.color() != c) pen_ = QPen(c);                         // pen_ is only ever a pen of a colour
+    return pen_;
+}
+
 void Renderer::strokeGridLines(QPainter& p, const std::vector<QLine>& lines) {
     if (lines.empty()) return;
     p.setPen(QPen(QColor(192, 192, 192), 1));
@@ -1303,8 +1360,14 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
             p.fillRect(r, back);
         }
     }
-    // A new font costs the painter a look-up of its faces: the font of the object before is kept.
-    if (const QFont f = font(o, row); p.font() != f) p.setFont(f);
+    // A new font costs the painter a look-up of its faces: the font of the object before is kept. The
+    // painter holds a copy of it of its own, compared member by member; the font and the copy it last
+    // held are kept, so a band's fields of one font compare the objects alone.
+    if (const QFont f = font(o, row); !(f == fontGiven_ && p.font() == fontHeld_)) {
+        if (p.font() != f) p.setFont(f);
+        fontGiven_ = f;
+        fontHeld_ = p.font();
+    }
 
     if (kind == "button") {
         p.setPen(QColor(160, 160, 160));
@@ -1330,7 +1393,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         return;
     }
 
-    p.setPen(fg);
+    p.setPen(penOf(fg));
     if (kind == "column" && o.picture) {
         paintPicture(p, o, row, r);
     } else if (kind == "column" && style == "checkbox") {

@@ -270,6 +270,12 @@ class Renderer {
     BandSpec header_, detail_, summary_, footer_;
     std::vector<BandSpec> groupHeaders_, groupTrailers_;
     std::shared_ptr<LineCache> lines_;  // shared with the nested reports' renderers
+    // A pen of a field's colour, as QPainter::setPen(QColor) makes one, kept from field to field: the
+    // painter compares a pen it holds by its object first.
+    const QPen& penOf(const QColor& color) const;
+    mutable QPen pen_;
+    // The font the last field set and the painter's copy of it (paintObject).
+    mutable QFont fontGiven_, fontHeld_;
 };
 
 }  // namespace vt::dw
