@@ -1361,11 +1361,13 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
         }
     }
     // A new font costs the painter a look-up of its faces: the font of the object before is kept. The
-    // painter holds a copy of it of its own, compared member by member; the font and the copy it last
-    // held are kept, so a band's fields of one font compare the objects alone.
-    if (const QFont f = font(o, row); !(f == fontGiven_ && p.font() == fontHeld_)) {
+    // painter holds a copy of it of its own, compared member by member; the font, the device and the
+    // copy the painter last held are kept, so a band's fields of one font compare the objects alone.
+    if (const QFont f = font(o, row);
+        !(f == fontGiven_ && p.device() == fontDevice_ && p.font() == fontHeld_)) {
         if (p.font() != f) p.setFont(f);
         fontGiven_ = f;
+        fontDevice_ = p.device();
         fontHeld_ = p.font();
     }
 

@@ -274,8 +274,9 @@ class Renderer {
     // painter compares a pen it holds by its object first.
     const QPen& penOf(const QColor& color) const;
     mutable QPen pen_;
-    // The font the last field set and the painter's copy of it (paintObject).
+    // The font the last field set, the device and the painter's copy of the font (paintObject).
     mutable QFont fontGiven_, fontHeld_;
+    mutable const QPaintDevice* fontDevice_ = nullptr;
 };
 
 }  // namespace vt::dw
