@@ -42,6 +42,34 @@ bool compactDecimal(const Decimal& d, int scale, int64_t* out) {
     return true;
 }
 
+// The mantissa at `scale` places of a decimal text as a server writes one ("-1234.5"): what compactDecimal
+// answers for Decimal::parse of the text, read straight into 64 bits. False for any other text (blanks,
+// a plus sign, more places than `scale`, more than 18 digits at `scale`), which takes the full reading.
+bool plainDecimalText(std::string_view s, int scale, int64_t* out) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    int64_t m = 0;
+    int digits = 0, places = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9 || ++digits > 18) return false;
+        m = m * 10 + d;
+        places += point;
+    }
+    if (digits == 0 || places > scale) return false;
+    for (; places < scale; ++places, m *= 10)
+        if (digits++ == 18) return false;
+    *out = negative ? -m : m;
+    return true;
+}
+
 // A decimal as a column of a declared scale holds it: rounded half away from zero to its places, so that
 // totals, postings and the stored row all see the figure the column shows.
 inline Decimal heldAtScale(const Column& col, const Decimal& x) {
@@ -424,6 +452,9 @@ void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
         case Cell::Kind::Integer:
             if (!compactDecimal(Decimal(static_cast<long long>(c.i)), col.scale, &m))
                 return col.appendCell(slot, c, declared);
+            break;
+        case Cell::Kind::Text:
+            if (!plainDecimalText(c.s, col.scale, &m)) return col.appendCell(slot, c, declared);
             break;
         default:
             return col.appendCell(slot, c, declared);
