@@ -439,9 +439,18 @@ void appendFlag(Column& col, uint32_t slot, const Cell& c, Type declared) {
     col.pushWhole(c.i != 0);
 }
 
-// A decimal result column into a Decimal column that still keeps mantissas at its scale.
+// A decimal result column into a Decimal column.
 void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (col.wide) return col.appendCell(slot, c, declared);
+    if (col.wide) {
+        // A column that already holds full decimals takes a decimal text as it stands.
+        if (c.kind == Cell::Kind::Text)
+            if (const std::optional<Decimal> x = Decimal::parse(c.s); x && !x->overflowed()) {
+                startSlot(col, slot);
+                col.dec.push_back(*x);
+                return;
+            }
+        return col.appendCell(slot, c, declared);
+    }
     int64_t m = 0;
     switch (c.kind) {
         case Cell::Kind::Null:
