@@ -42,6 +42,34 @@ bool compactDecimal(const Decimal& d, int scale, int64_t* out) {
     return true;
 }
 
+// The mantissa at `scale` places of a decimal text as a server writes one ("-1234.5"): what compactDecimal
+// answers for Decimal::parse of the text, read straight into 64 bits. False for any other text (blanks,
+// a plus sign, more places than `scale`, more than 18 digits at `scale`), which takes the full reading.
+bool plainDecimalText(std::string_view s, int scale, int64_t* out) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    int64_t m = 0;
+    int digits = 0, places = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        if (*p == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9 || ++digits > 18) return false;
+        m = m * 10 + d;
+        places += point;
+    }
+    if (digits == 0 || places > scale) return false;
+    for (; places < scale; ++places, m *= 10)
+        if (digits++ == 18) return false;
+    *out = negative ? -m : m;
+    return true;
+}
+
 // A decimal as a column of a declared scale holds it: rounded half away from zero to its places, so that
 // totals, postings and the stored row all see the figure the column shows.
 inline Decimal heldAtScale(const Column& col, const Decimal& x) {
@@ -411,9 +439,18 @@ void appendFlag(Column& col, uint32_t slot, const Cell& c, Type declared) {
     col.pushWhole(c.i != 0);
 }
 
-// A decimal result column into a Decimal column that still keeps mantissas at its scale.
+// A decimal result column into a Decimal column.
 void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
-    if (col.wide) return col.appendCell(slot, c, declared);
+    if (col.wide) {
+        // A column that already holds full decimals takes a decimal text as it stands.
+        if (c.kind == Cell::Kind::Text)
+            if (const std::optional<Decimal> x = Decimal::parse(c.s); x && !x->overflowed()) {
+                startSlot(col, slot);
+                col.dec.push_back(*x);
+                return;
+            }
+        return col.appendCell(slot, c, declared);
+    }
     int64_t m = 0;
     switch (c.kind) {
         case Cell::Kind::Null:
@@ -424,6 +461,9 @@ void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
         case Cell::Kind::Integer:
             if (!compactDecimal(Decimal(static_cast<long long>(c.i)), col.scale, &m))
                 return col.appendCell(slot, c, declared);
+            break;
+        case Cell::Kind::Text:
+            if (!plainDecimalText(c.s, col.scale, &m)) return col.appendCell(slot, c, declared);
             break;
         default:
             return col.appendCell(slot, c, declared);

@@ -230,9 +230,10 @@ class PgStatement final : public Statement {
     // The cell `col` of the current row: text and numbers read in place from the result.
     void read(int col, Cell& c) const {
         c = Cell();
-        if (PQgetisnull(res_, row_, col)) return;
+        // Only an empty value may be a null: most cells cost two calls of libpq, not three.
+        const size_t len = static_cast<size_t>(PQgetlength(res_, row_, col));
+        if (len == 0 && PQgetisnull(res_, row_, col)) return;
         const char* v = PQgetvalue(res_, row_, col);
-        size_t len = static_cast<size_t>(PQgetlength(res_, row_, col));
         switch (kinds_[static_cast<size_t>(col)]) {
             case Cell::Kind::Integer:
                 c.kind = Cell::Kind::Integer;
@@ -243,7 +244,8 @@ class PgStatement final : public Statement {
                 break;
             case Cell::Kind::Real:
                 c.kind = Cell::Kind::Real;
-                c.d = std::strtod(v, nullptr);  // also reads "NaN" and "Infinity"
+                // from_chars also reads "NaN" and "Infinity"; strtod whatever it would not take
+                if (std::from_chars(v, v + len, c.d).ec != std::errc()) c.d = std::strtod(v, nullptr);
                 break;
             case Cell::Kind::Blob: {
                 c.kind = Cell::Kind::Blob;

@@ -148,6 +148,64 @@ table(column=(type=long name=id dbname="id" )
     EXPECT_EQ(ds.getItem(2, "amount"), Value(Decimal::fromParts(1250, 2)));
 }
 
+// Amounts read into a decimal(2) column keep what the database stores: signs, zeros, whole amounts, the
+// largest amounts a 64-bit mantissa holds at two places and those past it, more places than the column's
+// (then every row after them too).
+TEST_F(RetrieveTest, AmountsReadBackAsStoredAtEveryWidth) {
+    ASSERT_EQ(
+        db().execute("create table amounts (id int primary key, amount decimal(22,2), fine decimal(12,3))"),
+        0)
+        << db().SQLErrText;
+    // Past 15 digits only on the server: the embedded database keeps such an amount as a double.
+    std::vector<std::string> amounts = {"0.00", "-0.50", "1234.50", "7", "-12.05", "0.07", "99999.99"};
+    if (onPostgres())
+        for (const char* wide : {"9999999999999999.99", "-9999999999999999.99", "12345678901234567.89",
+                                 "-92233720368547758.08", "92233720368547758.08", "99999999999999999999.99"})
+            amounts.emplace_back(wide);
+    const std::vector<std::string> fines = {"1.505", "2.500", "-0.001"};
+    ASSERT_EQ(db().execute("begin transaction"), 0) << db().SQLErrText;
+    for (size_t k = 0; k < amounts.size() + fines.size(); ++k) {
+        const bool fine = k >= amounts.size();
+        const Value amount = fine ? Value::null(Type::Decimal) : Value(*Decimal::parse(amounts[k]));
+        const Value other =
+            fine ? Value(*Decimal::parse(fines[k - amounts.size()])) : Value::null(Type::Decimal);
+        ASSERT_EQ(
+            db().execute("insert into amounts values (:id, :amount, :fine)", {Value(long(k)), amount, other}),
+            0)
+            << db().SQLErrText;
+    }
+    ASSERT_EQ(db().execute("commit transaction"), 0) << db().SQLErrText;
+    // The amounts first, then the finer ones, then the amounts again after them.
+    DataStore ds;
+    ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=part dbname="part" )
+ column=(type=long name=id dbname="id" )
+ column=(type=decimal(2) name=amount dbname="amount" )
+ retrieve="select 1 as part, id, amount from amounts where amount is not null union all
+ select 2, id, fine from amounts where fine is not null union all
+ select 3, id, amount from amounts where amount is not null order by 1, 2" ) )dw"),
+              1);
+    ds.setTransObject(db());
+    std::vector<std::string> expected = amounts;
+    expected.insert(expected.end(), fines.begin(), fines.end());
+    expected.insert(expected.end(), amounts.begin(), amounts.end());
+    ASSERT_EQ(ds.retrieve(), long(expected.size())) << ds.lastError();
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const Value got = ds.getItem(long(k) + 1, "amount");
+        EXPECT_EQ(got, Value(*Decimal::parse(expected[k]))) << "row " << k + 1 << ": " << got.toString();
+    }
+    // Each alone, as the first row of a column.
+    for (size_t k = 0; k < amounts.size() + fines.size(); ++k) {
+        ASSERT_EQ(ds.setSQLSelect("select 1, id, coalesce(amount, fine) from amounts where id = " +
+                                  std::to_string(k)),
+                  1);
+        ASSERT_EQ(ds.retrieve(), 1) << ds.lastError();
+        const Value got = ds.getItem(1, "amount");
+        EXPECT_EQ(got, Value(*Decimal::parse(expected[k])))
+            << "alone " << expected[k] << ": " << got.toString();
+    }
+}
+
 // A computed column takes no type from its first row: a sum whose first group is whole keeps the cents
 // of the groups after it, into a decimal column and through a plain query alike.
 TEST_F(RetrieveTest, ComputedSumKeepsCentsAfterAWholeFirstRow) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <string>
@@ -237,6 +239,31 @@ TEST_F(SqlTest, DecimalsKeepTheirCents) {
     ASSERT_EQ(db().selectInto("select amount + :b from item where id = 2", {Value(0.2)}, {&sum}), 0)
         << db().SQLErrText;
     EXPECT_EQ(sum, dec("0.21"));
+}
+
+// A double reads back as the same double: the smallest and largest, a fraction with no exact binary form;
+// on the server also its words for no number and the infinities.
+TEST_F(SqlTest, DoublesReadBackExactly) {
+    run("create table reals (id int primary key, r double precision)");
+    const std::vector<double> values = {0.1, -2.5, 123456.789, 1e-300, 4.9e-324, 1.7976931348623157e308};
+    for (size_t k = 0; k < values.size(); ++k)
+        run("insert into reals values (:id, :r)", {Value(long(k)), Value(values[k])});
+    for (size_t k = 0; k < values.size(); ++k) {
+        double back = 0;
+        ASSERT_EQ(db().selectInto("select r from reals where id = :id", {Value(long(k))}, {&back}), 0)
+            << db().SQLErrText;
+        EXPECT_EQ(back, values[k]) << k;
+    }
+    if (!onPostgres()) return;
+    double nan = 0, inf = 0, negInf = 0;
+    ASSERT_EQ(db().selectInto("select cast('NaN' as double precision), cast('Infinity' as double precision), "
+                              "cast('-Infinity' as double precision)",
+                              {}, {&nan, &inf, &negInf}),
+              0)
+        << db().SQLErrText;
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_EQ(inf, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(negInf, -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(SqlTest, DateTimesRoundTripToTheSecond) {
