@@ -74,7 +74,7 @@ bool RetrievedRows::row(std::span<const Cell> cells) {
     const size_t n = std::min(appenders_.size(), cells.size());
     for (size_t c = 0; c < n; ++c) appenders_[c](st_.cols[c], slot, cells[c], types_[c]);
     for (size_t c = n; c < st_.cols.size(); ++c) st_.cols[c].append(slot, kNullValue);
-    st_.status.push_back(static_cast<uint8_t>(RowStatus::NotModified));
+    st_.status.pushAt(slot, static_cast<uint8_t>(RowStatus::NotModified));
     st_.buf[0].push_back(slot);
     return !(ev_ && ev_->retrieveRow(static_cast<long>(st_.buf[0].size())) == 1);
 }

@@ -275,7 +275,7 @@ bool Column::accepts(const Value& v) const {
 }
 
 bool Column::append(uint32_t slot, const Value& v) {
-    if ((slot & 63) == 0) nulls.push_back(0);
+    if ((slot & 63) == 0) nulls.pushAt(slot >> 6, 0);
     return put(slot, v, true);
 }
 
@@ -297,7 +297,7 @@ bool integerExact(Type declared, int64_t x) {
 // combination takes that slow road itself, so a new case can only be missing, never different.
 void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
     using K = Cell::Kind;
-    if ((slot & 63) == 0) nulls.push_back(0);
+    if ((slot & 63) == 0) nulls.pushAt(slot >> 6, 0);
     if (c.kind == K::Null) {
         static const Value kNullValue;
         put(slot, kNullValue, true);
@@ -315,17 +315,17 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
                             : type == Type::Long ? fitsInt32(x)
                                                  : false;
                 if (!fits) break;
-                pushWhole(x);
+                pushWhole(slot, x);
                 return;  // the null bit of a new slot is already clear
             }
             break;
         case Storage::Double:
             if (c.kind == K::Real && (declared == Type::Double || declared == Type::Any)) {
-                d.push_back(c.d);
+                d.pushAt(slot, c.d);
                 return;
             }
             if (c.kind == K::Integer && declared != Type::Decimal && integerExact(declared, c.i)) {
-                d.push_back(static_cast<double>(c.i));
+                d.pushAt(slot, static_cast<double>(c.i));
                 return;
             }
             break;
@@ -346,12 +346,12 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
                 dec.push_back(x);
                 return;
             }
-            pushWhole(m);
+            pushWhole(slot, m);
             return;
         }
         case Storage::Text:
             if (c.kind == K::Text && (declared == Type::String || declared == Type::Any)) {
-                text.push_back(arena.add(c.s));
+                text.pushAt(slot, arena.add(c.s));
                 return;
             }
             break;
@@ -360,9 +360,9 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
             if (c.kind == K::Text && (declared == Type::Date || declared == Type::DateTime)) {
                 int64_t day = 0, micros = 0;
                 if (!sql::parseDateTimeNumbers(c.s, day, micros)) break;
-                pushWhole(kind == Storage::Date
-                              ? day
-                              : day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
+                pushWhole(slot, kind == Storage::Date
+                                    ? day
+                                    : day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
                 return;
             }
             break;
@@ -370,7 +370,7 @@ void Column::appendCell(uint32_t slot, const Cell& c, Type declared) {
             if (c.kind == K::Text && declared == Type::Time) {
                 Time t;
                 if (!sql::parseTimeText(c.s, t)) break;
-                pushWhole(t.microseconds());
+                pushWhole(slot, t.microseconds());
                 return;
             }
             break;
@@ -392,21 +392,21 @@ void appendAny(Column& col, uint32_t slot, const Cell& c, Type declared) {
 
 // A new slot: its word of null bits starts clear.
 inline void startSlot(Column& col, uint32_t slot) {
-    if ((slot & 63) == 0) col.nulls.push_back(0);
+    if ((slot & 63) == 0) col.nulls.pushAt(slot >> 6, 0);
 }
 
 // A null in a new slot of a column that keeps its cells in `cells`: a zero with the null bit set.
 template <class Cells>
 inline void appendNull(Column& col, uint32_t slot, Cells& cells) {
     startSlot(col, slot);
-    cells.push_back(0);
+    cells.pushAt(slot, 0);
     col.setNullBit(slot, true);
 }
 
 // A null in a new slot of a column of whole numbers (Column::pushWhole).
 inline void appendNullWhole(Column& col, uint32_t slot) {
     startSlot(col, slot);
-    col.pushWhole(0);
+    col.pushWhole(slot, 0);
     col.setNullBit(slot, true);
 }
 
@@ -414,21 +414,21 @@ void appendText(Column& col, uint32_t slot, const Cell& c, Type declared) {
     if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.text);
     if (c.kind != Cell::Kind::Text) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.text.push_back(col.arena.add(c.s));
+    col.text.pushAt(slot, col.arena.add(c.s));
 }
 
 void appendDouble(Column& col, uint32_t slot, const Cell& c, Type declared) {
     if (c.kind == Cell::Kind::Null) return appendNull(col, slot, col.d);
     if (c.kind != Cell::Kind::Real) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.d.push_back(c.d);
+    col.d.pushAt(slot, c.d);
 }
 
 void appendLong(Column& col, uint32_t slot, const Cell& c, Type declared) {
     if (c.kind == Cell::Kind::Null) return appendNullWhole(col, slot);
     if (c.kind != Cell::Kind::Integer || !fitsInt32(c.i)) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.pushWhole(c.i);
+    col.pushWhole(slot, c.i);
 }
 
 // A bit result column into a Long or ULong column: 1 for any non-zero number.
@@ -436,7 +436,7 @@ void appendFlag(Column& col, uint32_t slot, const Cell& c, Type declared) {
     if (c.kind == Cell::Kind::Null) return appendNullWhole(col, slot);
     if (c.kind != Cell::Kind::Integer) return col.appendCell(slot, c, declared);
     startSlot(col, slot);
-    col.pushWhole(c.i != 0);
+    col.pushWhole(slot, c.i != 0);
 }
 
 // A decimal result column into a Decimal column.
@@ -469,7 +469,7 @@ void appendDecimal(Column& col, uint32_t slot, const Cell& c, Type declared) {
             return col.appendCell(slot, c, declared);
     }
     startSlot(col, slot);
-    col.pushWhole(m);
+    col.pushWhole(slot, m);
 }
 
 // A date or datetime result column, whose cells are text, into a Date or DateTime column. A date read into
@@ -481,9 +481,9 @@ void appendDate(Column& col, uint32_t slot, const Cell& c, Type declared) {
         return col.appendCell(slot, c, declared);
     startSlot(col, slot);
     if (col.kind == Storage::Date)
-        col.pushWhole(day);
+        col.pushWhole(slot, day);
     else
-        col.pushWhole(day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
+        col.pushWhole(slot, day * kMicrosPerDay + (declared == Type::Date ? 0 : micros));
 }
 
 }  // namespace
@@ -524,7 +524,7 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
     bool ok = true;
     auto setI = [&](int64_t x) {
         if (appending)
-            pushWhole(x);
+            pushWhole(slot, x);
         else
             setWhole(slot, x);
     };
@@ -556,7 +556,7 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
             }
             if (!ok && !appending) return false;
             if (appending)
-                d.push_back(x);
+                d.pushAt(slot, x);
             else
                 d[slot] = x;
             null = null || !ok;
@@ -607,7 +607,7 @@ bool Column::put(uint32_t slot, const Value& v, bool appending) {
             }
             uint32_t ref = arena.add(s);
             if (appending)
-                text.push_back(ref);
+                text.pushAt(slot, ref);
             else
                 text[slot] = ref;
             break;

@@ -97,16 +97,21 @@ class Chunked {
         return chunk[k & kMask];
     }
     uint32_t size() const { return size_; }
-    [[gnu::always_inline]] void push_back(T v) {
-        if (size_ == capacity_) [[unlikely]]
+    [[gnu::always_inline]] void push_back(T v) { pushAt(size_, v); }
+    // Appends `v` as cell k, the next one (k == size()). A list appends cell `slot` to every column in turn:
+    // told where the cell goes, an append reads nothing that the last append of the same vector wrote, so
+    // the appends of a row do not wait on one another.
+    [[gnu::always_inline]] void pushAt(uint32_t k, T v) {
+        VT_ASSERT(k == size_, "a cell appended out of turn");
+        if (k >= capacity_) [[unlikely]]
             grow();
-        T* chunk = chunks_[size_ >> kBits];
+        T* chunk = chunks_[k >> kBits];
         if (chunk) [[likely]] {
-            chunk[size_ & kMask] = v;
+            chunk[k & kMask] = v;
         } else if (!isZero(v)) {
-            make(size_ >> kBits)[size_ & kMask] = v;
+            make(k >> kBits)[k & kMask] = v;
         }
-        ++size_;
+        size_ = k + 1;
     }
     void clear() {
         for (size_t k = 0; k < chunks_.size(); ++k)
@@ -303,14 +308,14 @@ struct Column {
     int64_t intAt(uint32_t slot) const { return narrow() ? n[slot] : i[slot]; }
     // Whether the whole numbers of the column are kept in `n`.
     bool narrow() const { return (kind == Storage::Int || kind == Storage::Date) && !wide; }
-    // Appends the whole number of a new slot (the cell intAt answers), in `n` while it fits there.
-    [[gnu::always_inline]] void pushWhole(int64_t x) {
+    // Appends the whole number of the new slot `slot` (the cell intAt answers), in `n` while it fits there.
+    [[gnu::always_inline]] void pushWhole(uint32_t slot, int64_t x) {
         if (narrow()) [[likely]] {
             if (x >= INT32_MIN && x <= INT32_MAX) [[likely]]
-                return n.push_back(static_cast<int32_t>(x));
+                return n.pushAt(slot, static_cast<int32_t>(x));
             widenWhole();
         }
-        i.push_back(x);
+        i.pushAt(slot, x);
     }
     // Overwrites the whole number of an existing slot.
     void setWhole(uint32_t slot, int64_t x) {

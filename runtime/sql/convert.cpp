@@ -267,6 +267,10 @@ std::string dateTimeText(const DateTime& dt) {
 
 namespace {
 
+// 10^n for the places a REAL keeps, 0 to 15: each exact as a double.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // A finite REAL with 1e-15 <= |v| < 1e15 rounded to 15 significant digits: the mantissa and its places,
 // trailing zeros not yet dropped.
 void roundReal(double v, int64_t& m, int& places) {
@@ -275,8 +279,6 @@ void roundReal(double v, int64_t& m, int& places) {
     int before = 0;
     for (double p = 1; a >= p && before < 15; p *= 10) ++before;
     places = 15 - before;
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     m = std::llround(v * kPow10[places]);
 }
 
@@ -298,6 +300,20 @@ Decimal decimalFromReal(double v) {
 }
 
 bool scaledFromReal(double v, int scale, int64_t& mantissa) {
+    // The usual amount: the double nearest to m / 10^scale for an m of at most 15 digits (what a whole
+    // number of cents is stored as). Such a double read to 15 significant digits is m / 10^scale itself, so
+    // m is the mantissa; the division, exact in its operands and rounded once, tells whether v is one.
+    if (scale >= 0 && scale <= 15) {
+        const double t = v * kPow10[scale];
+        if (std::fabs(t) < 1e15) {
+            const auto m = static_cast<int64_t>(t < 0 ? t - 0.5 : t + 0.5);
+            if (m > -1'000'000'000'000'000 && m < 1'000'000'000'000'000 &&
+                static_cast<double>(m) / kPow10[scale] == v) {
+                mantissa = m;
+                return true;
+            }
+        }
+    }
     if (scale < 0 || !std::isfinite(v) || std::fabs(v) >= 1e15) return false;
     if (std::fabs(v) < 1e-15) {
         mantissa = 0;

@@ -3,6 +3,7 @@
 // answer exactly what the general reader it stands in for answers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -97,6 +98,27 @@ TEST(ConvertTest, ScaledRealsAreTheDecimalsOfTheReals) {
         ASSERT_EQ(scaledFromReal(c.v, c.scale, m), c.fast) << c.v << " at " << c.scale;
         if (c.fast) {
             EXPECT_EQ(m, c.mantissa) << c.v << " at " << c.scale;
+        }
+    }
+    // Whole numbers of places up to 15 digits, and the reals beside them, at several scales: the edge where a
+    // mantissa stops fitting 15 significant digits included.
+    for (int scale : {0, 2, 4, 6}) {
+        for (int64_t m :
+             {int64_t(1), int64_t(99), int64_t(123'456'789), int64_t(999'999'999'999'999),
+              int64_t(100'000'000'000'000), int64_t(1'000'000'000'000'000), int64_t(4'503'599'627'370'497)}) {
+            for (double v : {double(m) / std::pow(10.0, scale), -double(m) / std::pow(10.0, scale),
+                             std::nextafter(double(m) / std::pow(10.0, scale), 0.0)}) {
+                // From 10^15 on, the general reader is left to tell the decimal.
+                int64_t fast = 0, ref = 0;
+                const bool read = scaledFromReal(v, scale, fast), known = referenceScaled(v, scale, ref);
+                if (std::fabs(v) < 1e15) {
+                    ASSERT_EQ(read, known) << v << " at " << scale;
+                }
+                if (read) {
+                    ASSERT_TRUE(known) << v << " at " << scale;
+                    ASSERT_EQ(fast, ref) << v << " at " << scale;
+                }
+            }
         }
     }
     // Amounts with cents, and thousandths at two places (kept only when the last digit is 0).
