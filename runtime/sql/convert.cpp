@@ -307,8 +307,7 @@ bool scaledFromReal(double v, int scale, int64_t& mantissa) {
         const double t = v * kPow10[scale];
         if (std::fabs(t) < 1e15) {
             const auto m = static_cast<int64_t>(t < 0 ? t - 0.5 : t + 0.5);
-            if (m > -1'000'000'000'000'000 && m < 1'000'000'000'000'000 &&
-                static_cast<double>(m) / kPow10[scale] == v) {
+            if (static_cast<double>(m) / kPow10[scale] == v) {
                 mantissa = m;
                 return true;
             }
