@@ -289,6 +289,19 @@ struct BackendIndex {
             "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))",  \
             false, true                                                                         \
     }
+// The plans that owe a month, by id as the plans' lists order them: a list's query of what a month owes
+// (any amount above nothing) reads only those plans, in the order the list shows them, and hands the first
+// rows on before it has found the last, where a scan of every plan sorts what it found before the first
+// row. The query orders the list's select with its nulls first (the key's column is not known as NOT NULL
+// there), which a key of the same order serves. The index of the month's arrears above gives the server
+// the figures it weighs this one by.
+#define VT_OWING_INDEX(month)                                                                                \
+    {                                                                                                        \
+        sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_owing" month,                 \
+            "CREATE INDEX ix_guding_owing" month                                                             \
+            " ON cheliang_feiyongleixing_guding (id NULLS FIRST) WHERE "                                     \
+            "((CASE WHEN YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou) > 0" \
+    }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
      "CREATE INDEX ix_cheliangfeiyong_total_收费编号_lower ON table_cheliangfeiyong_total "
@@ -312,9 +325,22 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_ARREARS_INDEX("10"),
     VT_ARREARS_INDEX("11"),
     VT_ARREARS_INDEX("12"),
+    VT_OWING_INDEX("1"),
+    VT_OWING_INDEX("2"),
+    VT_OWING_INDEX("3"),
+    VT_OWING_INDEX("4"),
+    VT_OWING_INDEX("5"),
+    VT_OWING_INDEX("6"),
+    VT_OWING_INDEX("7"),
+    VT_OWING_INDEX("8"),
+    VT_OWING_INDEX("9"),
+    VT_OWING_INDEX("10"),
+    VT_OWING_INDEX("11"),
+    VT_OWING_INDEX("12"),
 };
 #undef VT_TRIGRAM_INDEX
 #undef VT_ARREARS_INDEX
+#undef VT_OWING_INDEX
 // Installs the extension once in the database; a second desk installing it at the same moment is no
 // failure.
 std::string trigramExtension(std::string_view name) {

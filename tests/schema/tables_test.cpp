@@ -459,8 +459,10 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
             EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << c.select << "\n" << text;
         }
     }
-    // What a month of the dues plans owes, as the plans' list asks the server for it: through the index of
-    // that month's arrears (the list's select computes them; the embedded database reads every plan).
+    // What a month of the dues plans owes, as the plans' list asks the server for it: the plans owing it
+    // through that month's index of them, already in the list's order; any other amount of the month
+    // through the index of its arrears (the list's select computes them; the embedded database reads every
+    // plan).
     if (onPostgres()) {
         const std::string plans = dataObjectSelect("dueroll/dataobjects/dw_gukaodengji_dueroll_zuofei.dw");
         std::string names;
@@ -468,12 +470,25 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         for (int month = 1; month <= 12; ++month) {
             // id, danganhao, chehao, feiyongleixing, then due, received and owed of each month
             const std::string owed = "vt_" + std::to_string(4 + 3 * month);
-            const std::string text = plan("with vt_rows (" + names + ") as (" + plans +
-                                              ") select * from vt_rows where " + owed + " > :a",
-                                          {vt::Value(0), vt::Value(vt::Decimal(0))});
-            EXPECT_NE(text.find("ix_guding_qiankuan" + std::to_string(month) + " "), std::string::npos)
-                << month << "\n"
-                << text;
+            const struct {
+                const char* condition;
+                vt::Decimal amount;
+                std::string index;
+                bool inOrder;
+            } queries[] = {{" > :a", vt::Decimal(0), "ix_guding_owing", true},
+                           {" >= :a", vt::Decimal(150), "ix_guding_owing", true},
+                           {" < :a", vt::Decimal(0), "ix_guding_qiankuan", false}};
+            for (const auto& q : queries) {
+                const std::string text = plan("with vt_rows (" + names + ") as (" + plans +
+                                                  ") select * from vt_rows where " + owed + q.condition,
+                                              {vt::Value(0), vt::Value(q.amount)});
+                EXPECT_NE(text.find(q.index + std::to_string(month) + " "), std::string::npos)
+                    << month << q.condition << "\n"
+                    << text;
+                if (q.inOrder) {
+                    EXPECT_EQ(text.find("Sort"), std::string::npos) << month << "\n" << text;
+                }
+            }
         }
     }
     // On the embedded database the registrations' texts that are no day have an index of their own
