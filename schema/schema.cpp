@@ -281,12 +281,13 @@ struct BackendIndex {
 // the accrual counting as nothing, less what was received): a query of a month's arrears reads the plans
 // that owe it, not every plan of every year. On SQLite the lists compute it through the program's exact
 // arithmetic (vt_sub), which an index would make every other program writing the plans need.
+#define VT_ARREARS(month) \
+    "(CASE WHEN YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou"
 #define VT_ARREARS_INDEX(month)                                                                 \
     {                                                                                           \
         sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_qiankuan" month, \
             "CREATE INDEX ix_guding_qiankuan" month                                             \
-            " ON cheliang_feiyongleixing_guding (((CASE WHEN "                                  \
-            "YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou))",  \
+            " ON cheliang_feiyongleixing_guding ((" VT_ARREARS(month) "))",                     \
             false, true                                                                         \
     }
 // The plans that owe a month, by id as the plans' lists order them: a list's query of what a month owes
@@ -295,12 +296,11 @@ struct BackendIndex {
 // row. The query orders the list's select with its nulls first (the key's column is not known as NOT NULL
 // there), which a key of the same order serves. The index of the month's arrears above gives the server
 // the figures it weighs this one by.
-#define VT_OWING_INDEX(month)                                                                                \
-    {                                                                                                        \
-        sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_owing" month,                 \
-            "CREATE INDEX ix_guding_owing" month                                                             \
-            " ON cheliang_feiyongleixing_guding (id NULLS FIRST) WHERE "                                     \
-            "((CASE WHEN YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month " END) - yuefen" month "yishou) > 0" \
+#define VT_OWING_INDEX(month)                                                                       \
+    {                                                                                               \
+        sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_owing" month,        \
+            "CREATE INDEX ix_guding_owing" month                                                    \
+            " ON cheliang_feiyongleixing_guding (id NULLS FIRST) WHERE (" VT_ARREARS(month) ") > 0" \
     }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
@@ -341,6 +341,7 @@ constexpr BackendIndex kBackendIndexes[] = {
 #undef VT_TRIGRAM_INDEX
 #undef VT_ARREARS_INDEX
 #undef VT_OWING_INDEX
+#undef VT_ARREARS
 // Installs the extension once in the database; a second desk installing it at the same moment is no
 // failure.
 std::string trigramExtension(std::string_view name) {
