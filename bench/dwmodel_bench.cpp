@@ -17,11 +17,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_timing.h"
@@ -55,12 +57,28 @@ size_t heapInUse() {
     return m.uordblks + m.hblkhd - vt::dw::cachedRowBytes();
 }
 
-// Samples the heap while rows arrive, for the peak.
+// Samples the heap every few milliseconds while a retrieve runs, for the peak, from a thread of its own:
+// the model's owner watches no row, as a list's window without a retrieverow script does, so that the
+// retrieve reads as the lists do.
 struct HeapSampler : vt::dw::ModelEvents {
-    size_t peak = 0;
-    long retrieveRow(long row) override {
-        if ((row & 0xFFFF) == 0) peak = std::max(peak, heapInUse());
-        return 0;
+    std::atomic<size_t> peak{0};
+    std::atomic<bool> sampling{false};
+    std::thread thread;
+    bool watchesRows() const override { return false; }
+    void start() {
+        peak = heapInUse();
+        sampling = true;
+        thread = std::thread([this] {
+            while (sampling) {
+                peak = std::max(peak.load(), heapInUse());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    size_t stop() {
+        sampling = false;
+        if (thread.joinable()) thread.join();
+        return std::max(peak.load(), heapInUse());
     }
 };
 
@@ -163,10 +181,10 @@ Retrieved retrieveInto(vt::dw::DataStore& ds, Connected& c, int64_t limit, HeapS
     ds.setEvents(&sampler);
     Retrieved r;
     const size_t before = heapInUse();
-    sampler.peak = before;
+    sampler.start();
     r.rows = ds.retrieve({vt::Value(static_cast<long long>(limit))});
+    r.peak = sampler.stop() - before;
     r.held = heapInUse() - before;
-    r.peak = std::max(sampler.peak, heapInUse()) - before;
     benchmark::DoNotOptimize(ds.rowCount());
     return r;
 }

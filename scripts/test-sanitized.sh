@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=(
   value_test text_test expression_test platform_test datawindow_test dwmodel_test dwmodel_sql_test
-  dialect_test sql_test document_number_test mask_passwords_test convert_test maintenance_test
+  dialect_test sql_test document_number_test mask_passwords_test convert_test pipelined_sink_test maintenance_test
   sqlite_file_test odbc_test money_test fuzz_replay_test
   dwcontrol_test dwcontrol_nested_test print_test print_nested_test print_pdf_writer_test
 )

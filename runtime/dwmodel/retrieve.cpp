@@ -8,6 +8,7 @@
 #include "dwmodel/reader.h"
 #include "dwmodel/storage.h"
 #include "sql/dialect.h"
+#include "sql/pipelined_sink.h"
 #include "text/text.h"
 
 namespace vt::dw {
@@ -117,8 +118,17 @@ long DataStore::readInFull(const RetrieveStatement& statement) {
                 return !(ev && ev->retrieveRow(static_cast<long>(st.buf[0].size())) == 1);
             });
     }
-    RetrievedRows sink(st, ev, reader_->readsEnded);
-    const long code = tx_->queryCells(statement.select, statement.params, sink);
+    // A model whose owner watches no row is filled beside the driver's read, on a thread of the read's
+    // own: nothing else runs meanwhile, and the read is over before the retrieve goes on.
+    const bool watched = ev && ev->watchesRows();
+    RetrievedRows sink(st, watched ? ev : nullptr, reader_->readsEnded);
+    long code;
+    if (watched) {
+        code = tx_->queryCells(statement.select, statement.params, sink);
+    } else {
+        sql::PipelinedSink beside(sink);
+        code = tx_->queryCells(statement.select, statement.params, beside);
+    }
     if (!reader_->asNeeded && code >= 0 && statement.number == reader_->readsEnded)
         st.trim();  // read in full
     return code;

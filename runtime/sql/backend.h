@@ -315,8 +315,10 @@ long readRowsWith(size_t columns, std::vector<Cell>& cells, RowSink& sink, Read 
     long rows = 0;
     do {
         ++rows;
-        for (size_t i = 0; i < columns; ++i) read(static_cast<int>(i), cells[i]);
-        if (!sink.row(cells)) break;
+        Cell* out = sink.rowSpace(columns);
+        if (!out) out = cells.data();
+        for (size_t i = 0; i < columns; ++i) read(static_cast<int>(i), out[i]);
+        if (!sink.row(std::span<const Cell>(out, columns))) break;
     } while (advance());
     return rows;
 }

@@ -143,10 +143,22 @@ constexpr const char* kUnreadable = "the file cannot be read whole or is damaged
 
 class SqliteBackend;
 
+// Whether the file keeps its texts in UTF-8, as every file the program makes does.
+bool keepsUtf8(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* t = sqlite3_column_text(st, 0))
+            utf8 = std::strcmp(reinterpret_cast<const char*>(t), "UTF-8") == 0;
+    sqlite3_finalize(st);
+    return utf8;
+}
+
 class SqliteStatement final : public Statement {
   public:
-    SqliteStatement(SqliteBackend* backend, sqlite3* db, sqlite3_stmt* st)
-        : backend_(backend), db_(db), st_(st) {}
+    SqliteStatement(SqliteBackend* backend, sqlite3* db, sqlite3_stmt* st, bool utf8)
+        : backend_(backend), db_(db), st_(st), utf8_(utf8) {}
     ~SqliteStatement() override { sqlite3_finalize(st_); }
 
     bool run(const Params& params, int paramCount, RunMode mode, DbError& err) override;
@@ -234,7 +246,9 @@ class SqliteStatement final : public Statement {
                 break;
             case SQLITE_TEXT: {
                 c.kind = Cell::Kind::Text;
-                auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                // A text of a UTF-8 file read as its bytes: the text accessor would first copy it to end it
+                // with a zero, which a cell, holding its length, does not need.
+                auto p = reinterpret_cast<const char*>(utf8_ ? sqlite3_value_blob(v) : sqlite3_value_text(v));
                 c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
                 break;
             }
@@ -255,6 +269,7 @@ class SqliteStatement final : public Statement {
     sqlite3* db_;
     sqlite3_stmt* st_;
     std::vector<ColumnInfo> columns_;
+    bool utf8_;  // the file keeps its texts in UTF-8
     bool columnsKnown_ = false;
     bool firstPending_ = false;
     bool firstIsRow_ = false;
@@ -348,7 +363,7 @@ MaintenanceResult copyThroughBackup(const char* source, const std::string& targe
 
 class SqliteBackend final : public Backend {
   public:
-    explicit SqliteBackend(sqlite3* db) : db_(db) {}
+    explicit SqliteBackend(sqlite3* db) : db_(db), utf8_(keepsUtf8(db)) {}
     ~SqliteBackend() override {
         sqlite3_finalize(begin_);
         sqlite3_finalize(commit_);
@@ -378,7 +393,7 @@ class SqliteBackend final : public Backend {
             rc = sqlite3_prepare_v3(db_, "SELECT 1 WHERE 0", -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
             if (rc != SQLITE_OK) return error(err), nullptr;
         }
-        return std::make_unique<SqliteStatement>(this, db_, st);
+        return std::make_unique<SqliteStatement>(this, db_, st, utf8_);
     }
 
     bool begin(DbError& err) override { return control(begin_, "BEGIN", err); }
@@ -750,6 +765,7 @@ class SqliteBackend final : public Backend {
     }
 
     sqlite3* db_;
+    bool utf8_;  // the file keeps its texts in UTF-8
     sql::StatementPump pump_;
     std::chrono::steady_clock::time_point pumped_;
     std::string path_;  // the database file as opened, and what its path named then

@@ -643,7 +643,9 @@ bool txn::toFirstRow(Statement& st, RowSink& sink, DbError& err) {
 }
 
 long txn::readAllRows(Statement& st, RowSink& sink, DbError& err) {
-    return toFirstRow(st, sink, err) ? st.readRows(st.columns().size(), sink, err) : 0;
+    const long rows = toFirstRow(st, sink, err) ? st.readRows(st.columns().size(), sink, err) : 0;
+    sink.end();
+    return rows;
 }
 
 // Runs a SELECT and hands each row to `row` as the driver's cells, gathered into one reused array (one

@@ -102,8 +102,13 @@ class RowSink {
   public:
     virtual ~RowSink() = default;
     virtual void columns(const std::vector<ColumnInfo>& cols) {}
+    // Where the back-end reads the next row's cells, `width` of them, before it hands them to row(); null
+    // for the back-end's own.
+    virtual Cell* rowSpace(size_t width) { return nullptr; }
     // False stops the read.
     virtual bool row(std::span<const Cell> cells) = 0;
+    // After the last row of a read to its end, whether it ended or failed, before the read answers.
+    virtual void end() {}
 };
 
 // Something whose state follows the unit of work it wrote in: a data window's update flags, which its

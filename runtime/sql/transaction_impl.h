@@ -262,8 +262,8 @@ long failUnready(Transaction& t, Transaction::Impl& impl, const DbError& err);
 // before the columns, for an expression column takes the type of what it holds. Answers whether it stands
 // on a row; a step that failed (`err` filled) hands no columns.
 bool toFirstRow(Statement& st, RowSink& sink, DbError& err);
-// Hands `sink` the columns, then every row, of a statement that ran; answers the rows handed, `err` filled
-// when reading failed.
+// Hands `sink` the columns, then every row, of a statement that ran, and tells it the end; answers the rows
+// handed, `err` filled when reading failed.
 long readAllRows(Statement& st, RowSink& sink, DbError& err);
 
 // What startRead answers when the statement runs: the caller reads its rows.

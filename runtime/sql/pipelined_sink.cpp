@@ -1,0 +1,163 @@
+// The rows of a long read taken on a thread beside the reading one (PipelinedSink).
+#include "sql/pipelined_sink.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "text/invariant.h"
+
+namespace vt::sql {
+
+namespace {
+// The texts of a batch: a row whose texts are longer gets a batch of its own, as long as they are.
+constexpr size_t kBatchBytes = 128 * 1024;
+// One batch filled while the thread takes the others.
+constexpr size_t kBatches = 3;
+
+bool holdsBytes(const Cell& c) {
+    return c.kind == Cell::Kind::Text || c.kind == Cell::Kind::Blob;
+}
+}  // namespace
+
+PipelinedSink::PipelinedSink(RowSink& target) : target_(target) {}
+
+PipelinedSink::~PipelinedSink() {
+    // Left without end() (the read threw): the rows batched are not wanted.
+    refused_ = true;
+    stop();
+}
+
+void PipelinedSink::columns(const std::vector<ColumnInfo>& cols) {
+    target_.columns(cols);
+}
+
+Cell* PipelinedSink::rowSpace(size_t width) {
+    if (direct_ < kDirectRows || refused_.load(std::memory_order_relaxed)) return nullptr;
+    if (!thread_.joinable()) start(width);
+    if (width != width_) return nullptr;
+    if (filling_->rows == kBatchRows) handOn();
+    return next();
+}
+
+bool PipelinedSink::row(std::span<const Cell> cells) {
+    if (direct_ < kDirectRows) {
+        ++direct_;
+        return target_.row(cells);
+    }
+    if (refused_.load(std::memory_order_relaxed)) return false;
+    if (!thread_.joinable()) start(cells.size());
+    VT_ASSERT(cells.size() == width_, "every row of a read has the same cells");
+    // Read in place by a back-end that asked rowSpace, else copied there now.
+    if (cells.data() != next()) {
+        if (filling_->rows == kBatchRows) handOn();
+        std::copy(cells.begin(), cells.end(), next());
+    }
+    size_t need = 0;
+    for (const Cell& c : cells)
+        if (holdsBytes(c)) need += c.s.size();
+    if (filling_->used + need > filling_->capacity) {
+        // The texts do not fit beside the batch's: the row opens the next batch.
+        spill_.assign(next(), next() + width_);
+        handOn();
+        std::copy(spill_.begin(), spill_.end(), next());
+    }
+    Batch& b = *filling_;
+    if (need > b.capacity) {  // the batch is empty: nothing points into its bytes yet
+        b.bytes = std::make_unique<char[]>(need);
+        b.capacity = need;
+    }
+    Cell* out = next();
+    for (size_t i = 0; i < width_; ++i) {
+        if (!holdsBytes(out[i]) || out[i].s.empty()) continue;
+        char* at = b.bytes.get() + b.used;
+        std::memcpy(at, out[i].s.data(), out[i].s.size());
+        out[i].s = std::string_view(at, out[i].s.size());
+        b.used += out[i].s.size();
+    }
+    ++b.rows;
+    return true;
+}
+
+void PipelinedSink::start(size_t width) {
+    width_ = width;
+    if (batches_.empty() || batches_.front()->cells.size() != kBatchRows * width) {
+        batches_.clear();
+        for (size_t i = 0; i < kBatches; ++i) {
+            auto b = std::make_unique<Batch>();
+            b->cells.resize(kBatchRows * width);
+            b->bytes = std::make_unique<char[]>(kBatchBytes);
+            b->capacity = kBatchBytes;
+            batches_.push_back(std::move(b));
+        }
+    }
+    filling_ = batches_[0].get();
+    full_.clear();
+    free_.clear();
+    for (size_t i = 1; i < batches_.size(); ++i) free_.push_back(batches_[i].get());
+    finished_ = false;
+    thread_ = std::thread([this] { take(); });
+}
+
+void PipelinedSink::handOn() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    full_.push_back(filling_);
+    filled_.notify_one();
+    freed_.wait(lock, [this] { return !free_.empty(); });
+    filling_ = free_.front();
+    free_.pop_front();
+}
+
+void PipelinedSink::take() {
+    for (;;) {
+        Batch* b;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            filled_.wait(lock, [this] { return !full_.empty() || finished_; });
+            if (full_.empty()) return;
+            b = full_.front();
+            full_.pop_front();
+        }
+        if (!refused_.load(std::memory_order_relaxed)) {
+            try {
+                for (size_t r = 0; r < b->rows; ++r) {
+                    if (!target_.row(std::span<const Cell>(b->cells.data() + r * width_, width_))) {
+                        refused_ = true;
+                        break;
+                    }
+                }
+            } catch (...) {
+                thrown_ = std::current_exception();
+                refused_ = true;
+            }
+        }
+        b->rows = 0;
+        b->used = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            free_.push_back(b);
+        }
+        freed_.notify_one();
+    }
+}
+
+void PipelinedSink::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (filling_->rows > 0) full_.push_back(filling_);
+        filling_ = nullptr;
+        finished_ = true;
+    }
+    filled_.notify_one();
+    thread_.join();
+}
+
+void PipelinedSink::end() {
+    stop();
+    direct_ = 0;
+    refused_ = false;
+    if (std::exception_ptr thrown = std::exchange(thrown_, nullptr)) std::rethrow_exception(thrown);
+}
+
+}  // namespace vt::sql

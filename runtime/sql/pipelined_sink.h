@@ -1,0 +1,74 @@
+// A sink that takes the rows of a long read on a thread of its own: the back-end reads the next rows while
+// the rows before them are taken (a retrieve's appends into its column store beside the driver's reads).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "sql/transaction.h"
+
+namespace vt::sql {
+
+// Hands the rows of a read to `target`, in the order read. The first rows go to it straight, on the reading
+// thread, so that a short read starts no thread; past them each row is copied into a batch, and the batches
+// are handed to `target` on a thread of this sink. `target` must then touch nothing the reading thread
+// uses, and nothing may look at what it fills until end() has returned, which the read calls after its last
+// row (Transaction::queryCells does). A row `target` refuses stops the read at the next row read; the rows
+// already batched behind it are not handed. What `target` throws on the thread is thrown again by end().
+class PipelinedSink final : public RowSink {
+  public:
+    explicit PipelinedSink(RowSink& target);
+    ~PipelinedSink() override;
+    PipelinedSink(const PipelinedSink&) = delete;
+    PipelinedSink& operator=(const PipelinedSink&) = delete;
+
+    void columns(const std::vector<ColumnInfo>& cols) override;
+    // Past the first rows, the next row's place in the batch being filled.
+    Cell* rowSpace(size_t width) override;
+    bool row(std::span<const Cell> cells) override;
+    // Waits until every row read has been handed; the sink may then take another read.
+    void end() override;
+
+    // The rows handed straight before the thread takes over, and the rows of a batch.
+    static constexpr long kDirectRows = 4096;
+    static constexpr size_t kBatchRows = 512;
+
+  private:
+    struct Batch {
+        std::vector<Cell> cells;  // kBatchRows rows of `width_` cells
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0, used = 0;  // of `bytes`: the texts and blobs of the batch's cells
+        size_t rows = 0;
+    };
+
+    void start(size_t width);
+    // Hands the batch being filled to the thread and takes a free one, waiting for it if none is.
+    void handOn();
+    void take();  // the thread's loop
+    Cell* next() { return filling_->cells.data() + filling_->rows * width_; }
+    void stop();
+
+    RowSink& target_;
+    long direct_ = 0;
+    size_t width_ = 0;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    Batch* filling_ = nullptr;
+    std::vector<Cell> spill_;  // a row moved to the next batch
+    std::mutex mutex_;
+    std::condition_variable filled_, freed_;
+    std::deque<Batch*> full_, free_;
+    bool finished_ = false;
+    std::atomic<bool> refused_{false};
+    std::exception_ptr thrown_;
+    std::thread thread_;
+};
+
+}  // namespace vt::sql
