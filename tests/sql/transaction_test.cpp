@@ -1473,6 +1473,50 @@ TEST_F(SqlTest, QueryCellsHandsTheDriversCells) {
     EXPECT_EQ(count(), 2);
 }
 
+// A long read, whose rows come as the server sends them: every row arrives once, in order, with its text;
+// a reader that stops early, at its first rows or deep in the read, is answered the rows it took, and the
+// connection serves the next statement at once; a row that fails the statement midway (on the server)
+// fails the read with its reason and leaves the connection usable.
+TEST_F(SqlTest, ALongReadGivesEveryRowOnceAndStopsWhereTheReaderStops) {
+    constexpr long kRows = 30000;
+    run("create table plate (id integer primary key, text varchar(20) not null)");
+    std::vector<Value> values;
+    for (long k = 1; k <= kRows; ++k) {
+        values.push_back(Value(k));
+        values.push_back(Value("湘A" + std::to_string(k * 7)));
+    }
+    ASSERT_EQ(db().insertRows("plate", {"id", "text"}, values), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+
+    for (long stopAt : {0L, 2L, 5000L, 29999L}) {
+        SCOPED_TRACE(stopAt);
+        long rows = 0;
+        bool inOrder = true;
+        const long code = db().queryCells(
+            "select id, text from plate order by id", {}, nullptr, [&](std::span<const Cell> c) {
+                ++rows;
+                inOrder = inOrder && c[0].i == rows && c[1].s == "湘A" + std::to_string(rows * 7);
+                return rows != stopAt;
+            });
+        EXPECT_EQ(code, 0) << db().SQLErrText;
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(rows, stopAt == 0 ? kRows : stopAt);
+        EXPECT_EQ(db().SQLNRows, rows);
+        EXPECT_EQ(count("plate"), kRows);
+        EXPECT_FALSE(db().unitOfWorkFailed());
+    }
+
+    if (!onPostgres()) return;  // the embedded database divides by zero into a null
+    long rows = 0;
+    EXPECT_EQ(db().queryCells("select id, 100 / (20000 - id) from plate order by id", {}, nullptr,
+                              [&](std::span<const Cell>) { return ++rows, true; }),
+              -1);
+    EXPECT_NE(db().SQLErrText.find("zero"), std::string::npos) << db().SQLErrText;
+    EXPECT_LT(rows, 20000);
+    ASSERT_EQ(db().rollback(), 0) << db().SQLErrText;
+    EXPECT_EQ(count("plate"), kRows);
+}
+
 // Reads run at once: each gives the rows, code and failure a read in turn gives, each on a connection of
 // its own; while the unit of work holds a write none runs, as another connection would not see it.
 TEST_F(SqlTest, ReadsAtOnceGiveWhatReadsInTurnGive) {
