@@ -56,7 +56,7 @@ bool PipelinedSink::row(std::span<const Cell> cells) {
     size_t need = 0;
     for (const Cell& c : cells)
         if (holdsBytes(c)) need += c.s.size();
-    if (filling_->used + need > filling_->capacity) {
+    if (filling_->rows > 0 && filling_->used + need > filling_->capacity) {
         // The texts do not fit beside the batch's: the row opens the next batch.
         spill_.assign(next(), next() + width_);
         handOn();
