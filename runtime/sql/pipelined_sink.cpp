@@ -46,13 +46,10 @@ bool PipelinedSink::row(std::span<const Cell> cells) {
         return target_.row(cells);
     }
     if (refused_.load(std::memory_order_relaxed)) return false;
-    if (!thread_.joinable()) start(cells.size());
-    VT_ASSERT(cells.size() == width_, "every row of a read has the same cells");
     // Read in place by a back-end that asked rowSpace, else copied there now.
-    if (cells.data() != next()) {
-        if (filling_->rows == kBatchRows) handOn();
-        std::copy(cells.begin(), cells.end(), next());
-    }
+    Cell* const slot = rowSpace(cells.size());
+    VT_ASSERT(slot, "every row of a read has the same cells");
+    if (cells.data() != slot) std::copy(cells.begin(), cells.end(), slot);
     size_t need = 0;
     for (const Cell& c : cells)
         if (holdsBytes(c)) need += c.s.size();
