@@ -11,8 +11,9 @@ namespace vt::sql {
 
 namespace {
 // The texts of a batch: a row whose texts are longer gets a batch of its own, as long as they are.
-constexpr size_t kBatchBytes = 128 * 1024;
-// One batch filled while the thread takes the others.
+constexpr size_t kBatchBytes = 1024 * 1024;
+// The batches of a read, one filled while the thread takes the others: each made when the read first needs
+// it, the third only when the thread falls behind.
 constexpr size_t kBatches = 3;
 
 bool holdsBytes(const Cell& c) {
@@ -36,7 +37,7 @@ Cell* PipelinedSink::rowSpace(size_t width) {
     if (direct_ < kDirectRows || refused_.load(std::memory_order_relaxed)) return nullptr;
     if (!thread_.joinable()) start(width);
     if (width != width_) return nullptr;
-    if (filling_->rows == kBatchRows) handOn();
+    if (filling_->rows == batchRows_) handOn();
     return next();
 }
 
@@ -61,7 +62,7 @@ bool PipelinedSink::row(std::span<const Cell> cells) {
     }
     Batch& b = *filling_;
     if (need > b.capacity) {  // the batch is empty: nothing points into its bytes yet
-        b.bytes = std::make_unique<char[]>(need);
+        b.bytes = std::make_unique_for_overwrite<char[]>(need);
         b.capacity = need;
     }
     Cell* out = next();
@@ -76,17 +77,21 @@ bool PipelinedSink::row(std::span<const Cell> cells) {
     return true;
 }
 
+std::unique_ptr<PipelinedSink::Batch> PipelinedSink::made() const {
+    auto b = std::make_unique<Batch>();
+    b->cells.resize(batchRows_ * width_);
+    b->bytes = std::make_unique_for_overwrite<char[]>(kBatchBytes);
+    b->capacity = kBatchBytes;
+    return b;
+}
+
 void PipelinedSink::start(size_t width) {
     width_ = width;
-    if (batches_.empty() || batches_.front()->cells.size() != kBatchRows * width) {
+    batchRows_ = batchRows(width);
+    // The batches of an earlier read of the same width are taken again.
+    if (batches_.empty() || batches_.front()->cells.size() != batchRows_ * width) {
         batches_.clear();
-        for (size_t i = 0; i < kBatches; ++i) {
-            auto b = std::make_unique<Batch>();
-            b->cells.resize(kBatchRows * width);
-            b->bytes = std::make_unique<char[]>(kBatchBytes);
-            b->capacity = kBatchBytes;
-            batches_.push_back(std::move(b));
-        }
+        batches_.push_back(made());
     }
     filling_ = batches_[0].get();
     full_.clear();
@@ -100,6 +105,12 @@ void PipelinedSink::handOn() {
     std::unique_lock<std::mutex> lock(mutex_);
     full_.push_back(filling_);
     filled_.notify_one();
+    if (free_.empty() && batches_.size() < kBatches) {
+        lock.unlock();
+        batches_.push_back(made());
+        filling_ = batches_.back().get();
+        return;
+    }
     freed_.wait(lock, [this] { return !free_.empty(); });
     filling_ = free_.front();
     free_.pop_front();
@@ -117,7 +128,8 @@ void PipelinedSink::take() {
         }
         if (!refused_.load(std::memory_order_relaxed)) {
             try {
-                for (size_t r = 0; r < b->rows; ++r) {
+                const size_t rows = b->rows;
+                for (size_t r = 0; r < rows; ++r) {
                     if (!target_.row(std::span<const Cell>(b->cells.data() + r * width_, width_))) {
                         refused_ = true;
                         break;

@@ -2,6 +2,7 @@
 // the rows before them are taken (a retrieve's appends into its column store beside the driver's reads).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -37,20 +38,28 @@ class PipelinedSink final : public RowSink {
     // Waits until every row read has been handed; the sink may then take another read.
     void end() override;
 
-    // The rows handed straight before the thread takes over, and the rows of a batch.
+    // The rows handed straight before the thread takes over.
     static constexpr long kDirectRows = 4096;
-    static constexpr size_t kBatchRows = 512;
+    // The rows of a batch of rows `width` cells wide: a batch holds about the same cells whatever the width,
+    // enough that the thread is woken a few hundred times in a read of a million rows, not thousands.
+    static constexpr size_t kBatchCells = 40 * 1024;
+    static constexpr size_t batchRows(size_t width) {
+        return std::max<size_t>(1, kBatchCells / std::max<size_t>(1, width));
+    }
 
   private:
     struct Batch {
-        std::vector<Cell> cells;  // kBatchRows rows of `width_` cells
+        std::vector<Cell> cells;  // batchRows(width_) rows of `width_` cells
         std::unique_ptr<char[]> bytes;
         size_t capacity = 0, used = 0;  // of `bytes`: the texts and blobs of the batch's cells
         size_t rows = 0;
     };
 
     void start(size_t width);
-    // Hands the batch being filled to the thread and takes a free one, waiting for it if none is.
+    // A batch for the read's rows, its texts' bytes left untouched until rows are copied in.
+    std::unique_ptr<Batch> made() const;
+    // Hands the batch being filled to the thread and takes a free one: a new one while the read has made
+    // fewer than it may, else the next the thread frees, waited for.
     void handOn();
     void take();  // the thread's loop
     Cell* next() { return filling_->cells.data() + filling_->rows * width_; }
@@ -58,7 +67,7 @@ class PipelinedSink final : public RowSink {
 
     RowSink& target_;
     long direct_ = 0;
-    size_t width_ = 0;
+    size_t width_ = 0, batchRows_ = 0;
     std::vector<std::unique_ptr<Batch>> batches_;
     Batch* filling_ = nullptr;
     std::vector<Cell> spill_;  // a row moved to the next batch

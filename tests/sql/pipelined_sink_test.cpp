@@ -16,11 +16,11 @@ namespace vt::sql {
 namespace {
 
 constexpr long kDirect = PipelinedSink::kDirectRows;
-constexpr long kBatch = static_cast<long>(PipelinedSink::kBatchRows);
+constexpr long kBatch = static_cast<long>(PipelinedSink::batchRows(4));
 
 // The text of row k: mostly short, now and then longer than a batch holds.
 std::string textOf(long k) {
-    if (k % 997 == 5) return std::string(300 * 1024, static_cast<char>('a' + k % 26));
+    if (k % 7919 == 5) return std::string(1536 * 1024, static_cast<char>('a' + k % 26));
     return "湘A" + std::to_string(k * 7);
 }
 
@@ -84,7 +84,7 @@ TEST(PipelinedSinkTest, EveryRowArrivesOnceInOrderWithItsCells) {
         {"every row straight", kDirect},
         {"one past the straight rows", kDirect + 1},
         {"a batch and a row past them", kDirect + kBatch + 1},
-        {"many batches, long texts among them", kDirect + 40 * kBatch + 17},
+        {"many batches, long texts among them", kDirect + 12 * kBatch + 17},
     };
     for (const Case& c : cases)
         for (bool inPlace : {true, false}) {
