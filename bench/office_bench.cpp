@@ -664,7 +664,9 @@ int measureFinders(int runs) {
                 later.push_back(ms);
         }
         auto row = [&](const char* opening, double ms) {
-            const bool ok = ms >= 0 && ms <= 300 && lit;
+            // A preset that finds nothing in a smaller office lights nothing, as it should: its time is
+            // what is judged then.
+            const bool ok = ms >= 0 && ms <= 300 && (lit || held == 0);
             misses += !ok;
             std::printf("| w_car_find_vazarad | %s `%s` | %s | %ld | %ld | %s | %.1f | 300 | %s |\n", p.kind,
                         p.text, opening, shown, held, lit ? "row 1" : "none", ms, ok ? "met" : "MISSED");
