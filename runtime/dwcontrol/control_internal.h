@@ -99,6 +99,7 @@ class DwEditor : public QObject {
     void refuseDate(const QString& entry);
     void showInMask(const QString& shown);
     void selectWhole();
+    void selectIfKeyboard();
     void ensureCombo();
 
     void ensureGrid();

@@ -20,6 +20,7 @@
 #include "value/value.h"
 #include "window/date_typing.h"
 #include "window/dialogs.h"
+#include "window/entry_click.h"
 #include "window/keyboard.h"
 
 namespace vt {
@@ -260,7 +261,7 @@ void DwEditor::load(const dw::RenderObject& o, long row, const std::string& text
         // A cell selects its text when the keyboard enters it, so that what the clerk types replaces it,
         // unless its data object says it does not; a column given no edit style selects too.
         autoSelect_ = !equalsNoCase(model.describe(name(o) + "." + style_ + ".autoselect"), "no");
-        if (autoSelect_) selectWhole();
+        if (autoSelect_) selectIfKeyboard();
         line_->blockSignals(false);
     }
 }
@@ -321,6 +322,15 @@ void DwEditor::showText(const std::string& text) {
 void DwEditor::selectIfFocused() {
     if (active_ && line_ && (style_ == "edit" || style_ == "editmask") && line_->hasFocus() && !edited_)
         selectWhole();
+}
+
+// An editor without the keyboard shows no selection, its caret at the start of its text, so that the
+// screen shows the keyboard in one field only; its text is selected when the keyboard enters it.
+void DwEditor::selectIfKeyboard() {
+    if (line_->hasFocus())
+        selectWhole();
+    else
+        line_->setCursorPosition(0);
 }
 
 // The whole text selected, the caret at its start: a text wider than the cell shows its start.
@@ -571,6 +581,7 @@ void DwEditor::ensureLine() {
     if (line_) return;
     line_ = new QLineEdit(parent_);
     line_->setFrame(false);
+    keepEntrySelectionOnClick(line_);
     line_->installEventFilter(this);
     connect(line_, &QLineEdit::textEdited, this, [this] { owner_->editorTextEdited(); });
 }

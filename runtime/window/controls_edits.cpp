@@ -16,6 +16,7 @@
 
 #include "window/controls_internal.h"
 #include "window/date_typing.h"
+#include "window/entry_click.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
@@ -48,9 +49,15 @@ class SectionOnClick : public QObject {
 };
 
 class FieldLine : public QLineEdit {
+  public:
+    FieldLine() { keepEntrySelectionOnClick(this); }
+
   protected:
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
+        // A click enters the field as Tab does: a text its getfocus left unselected is selected whole, and
+        // the click's press leaves it so (a masked field, which Tab selects nothing of, takes the caret).
+        if (e->reason() == Qt::MouseFocusReason && inputMask().isEmpty() && !hasSelectedText()) selectAll();
         if (hasSelectedText() && selectedText() == text()) selectWholeFromStart(this);
     }
 };

@@ -410,6 +410,32 @@ TEST_F(AccidentStages, AnAmountTypedAfterTabIsTheAmountStored) {
     EXPECT_EQ(count("select count(*) from baoxianchuxian where peifujine = 2800"), 1);
 }
 
+// A click into an amount cell from the picker of the day replaces the 0.00 it shows, whether the cell is
+// the grid's current one (its editor lying over it) or the click made it current: both amounts typed are
+// stored, and the case moves on with its compensation.
+TEST_F(AccidentStages, AnAmountTypedAfterAClickFromThePickerIsTheAmountStored) {
+    reported(1, "粤B12345", "bz_tijiao = 1, peifujine = 0");
+    open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {
+        ASSERT_EQ(w.dw_1->rowCount(), 1);
+        vt::test::reach(w.uo_1);
+        ASSERT_EQ(w.dw_1->getColumnName(), "baopeijine");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "baopeijine"));
+        vt::test::typeText("2800");
+        EXPECT_EQ(w.dw_1->getText(), "2800");
+        // 赔付金额 clicked, then the picker, then 赔付金额 again, now the current cell.
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "peifujine"));
+        vt::test::reach(w.uo_1);
+        ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "peifujine"));
+        vt::test::typeText("600");
+        EXPECT_EQ(w.dw_1->getText(), "600");
+        dialogs_->answerMessageBox(1);
+        vt::test::clickButton(w.cb_1);
+        EXPECT_EQ(lastShown().text, "数据保存成功！");
+    });
+    EXPECT_EQ(count("select count(*) from baoxianchuxian where baopeijine = 2800 and peifujine = 600"), 1);
+    EXPECT_EQ(lists()[2], std::vector<long>{1}) << "the case is not listed to collect its compensation";
+}
+
 TEST_F(AccidentStages, VoucherAmountsCannotBeNegativeAndZeroKeepsTheCase) {
     reported(1, "粤B12345", "bz_tijiao = 1");
     open<Voucher>("w_vazarad_shigu_baoan_lipei", [&](Voucher& w) {

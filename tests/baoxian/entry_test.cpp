@@ -206,6 +206,27 @@ TEST_F(PolicyEntry, GeneratesOneRowPerKindWithPremiumAndSumInsured) {
     });
 }
 
+// A click gives the policy number and the premium cell the keyboard as Tab does: the number the look-up
+// filled in and the 0.00 of the grid's current cell are selected, and what the clerk types replaces them.
+TEST_F(PolicyEntry, WhatIsTypedAfterAClickReplacesTheNumberAndThePremiumShown) {
+    policy(120, "BD2027-100", "粤B12345", "交强险", "2020-01-01", "2020-12-31");
+    entry([&](Entry& w) {
+        vt::test::typeOverAndEnter(w.sle_chehao, "12345");
+        ASSERT_EQ(w.sle_baoxiandanhao->text(), "BD2027-100");
+        vt::test::reach(w.sle_baoxiandanhao);
+        vt::test::typeText("BD2027-200");
+        EXPECT_EQ(w.sle_baoxiandanhao->text(), "BD2027-200");
+        // Row 1's premium, the grid's current cell, clicked while the keyboard is in the number.
+        ASSERT_EQ(w.dw_luru->getRow(), 1);
+        ASSERT_EQ(w.dw_luru->getColumnName(), "baofei");
+        ASSERT_TRUE(vt::test::clickCell(w.dw_luru, 1, "baofei"));
+        vt::test::typeText("500");
+        EXPECT_EQ(w.dw_luru->getText(), "500");
+        vt::test::pressTab();
+        EXPECT_EQ(w.dw_luru->getItem(1, "baofei").toDecimal().toString(), "500.00");
+    });
+}
+
 TEST_F(PolicyEntry, GenerationStopsAtTheFirstFailedCheck) {
     policy(1, "P-LIVE", "粤B12388", "交强险", "2020-01-01", "2020-12-31");
     policy(2, "P-1", "粤B12345", "商业险", "2024-03-15", "2025-03-14");

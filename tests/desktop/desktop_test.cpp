@@ -98,6 +98,32 @@ class t_form : public vt::Window {
     }
 };
 
+// A pop-up form of amounts: a field showing 0.00 and a grid whose current cell shows 0.00, after a date
+// picker.
+class t_amounts : public vt::Window {
+  public:
+    vt::DatePicker* dp_1;
+    vt::SingleLineEdit* sle_1;
+    vt::DataWindow* dw_1;
+    t_amounts() {
+        setClassName("t_amounts");
+        setWindowType(vt::WindowType::Popup);
+        setTitle("金额表单");
+        resize(2400, 1200);
+        dp_1 = add<vt::DatePicker>("dp_1", {40, 40, 800, 88});
+        sle_1 = add<vt::SingleLineEdit>("sle_1", {40, 200, 800, 88});
+        sle_1->setText("0.00");
+        dw_1 = add<vt::DataWindow>("dw_1", {40, 360, 2200, 600});
+        std::string error;
+        dw_1->create(R"(release 6; datawindow(units=0 processing=1) header(height=72) detail(height=72)
+table(column=(type=decimal(2) name=jine dbname="jine"))
+column(band=detail id=1 name=jine tabsequence=10 x="9" y="4" width="420" height="64" format="###0.00"))",
+                     &error);
+        dw_1->insertRow(0);
+        dw_1->setItem(1, "jine", vt::Value(vt::Decimal::parse("0.00").value()));
+    }
+};
+
 // A pop-up form that asks before it goes, as the entry forms do: Cancel keeps it.
 class t_asking : public vt::Window {
   public:
@@ -183,6 +209,7 @@ class Desktop : public vt::test::ProgramWindowTest {
         if (IsSkipped() || HasFatalFailure()) return;
         vt::registerClass<t_frame>("t_frame");
         vt::registerClass<t_form>("t_form");
+        vt::registerClass<t_amounts>("t_amounts");
         vt::registerClass<t_dialog>("t_dialog");
         vt::registerClass<t_tall>("t_tall");
         vt::registerClass<t_sheet>("t_sheet");
@@ -707,6 +734,36 @@ TEST_F(Desktop, AltLettersNoShortcutTakesAreNeverTypedIntoAField) {
     EXPECT_EQ(form->sle_1->text(), "XD002");
     desk::type("3");
     EXPECT_EQ(form->sle_1->text(), "XD0023") << "the field still takes plain keys";
+}
+
+// A click through the X server from the picker into a field showing 0.00, and into the grid's current cell
+// showing 0.00 (its editor lying over it), selects what it shows, as Tab does: the figures typed replace
+// it. A click into the field that has the keyboard places the caret.
+TEST_F(Desktop, AClickIntoAFieldOrTheCurrentCellSelectsWhatItShows) {
+    t_frame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* form = openOn<t_amounts>("t_amounts", frame);
+    ASSERT_NE(form, nullptr);
+    desk::click(form->dp_1->widget());
+    ASSERT_EQ(form->focusedControl(), form->dp_1);
+    desk::click(form->sle_1->widget());
+    ASSERT_EQ(form->focusedControl(), form->sle_1);
+    desk::type("120");
+    desk::settle();
+    EXPECT_EQ(form->sle_1->text(), "120");
+    desk::click(form->dp_1->widget());
+    QWidget* cell = form->dw_1->editorWidget();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->isVisible());
+    desk::click(cell);
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    desk::type("2800");
+    desk::settle();
+    EXPECT_EQ(form->dw_1->getText(), "2800");
+    desk::clickAt(cell, QPoint(3, cell->height() / 2));
+    desk::type("1");
+    desk::settle();
+    EXPECT_EQ(form->dw_1->getText(), "12800") << "a click into the cell with the keyboard put no caret there";
 }
 
 TEST_F(Desktop, DigitsTypedAfterAClickInADatePickerReplaceTheSectionClicked) {

@@ -159,6 +159,19 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
     EXPECT_EQ(vt::String(amount, "0.00"), "0.50");
 }
 
+// A click into the amount box, which shows 0.00, selects it as Tab does: the amount typed is the one booked.
+TEST_F(DuesRange, AnAmountTypedAfterAClickIntoItsBoxIsTheAmountBooked) {
+    withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {
+        enter(w.sle_chehao, "A1");
+        ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤A1");
+        vt::test::reach(w.sle_1);
+        vt::test::typeText("120");
+        EXPECT_EQ(w.sle_1->text(), "120");
+        EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), "缴费成功!");
+    });
+    EXPECT_EQ(received(live_, 3), "420.00");
+}
+
 TEST_F(DuesRange, APlanWhoseFeeTypeIsNoLongerFixedIsVoidedAtTheLookupAndNotCharged) {
     exec("update cheliang_feiyongleixing set bz_guding = 0 where id = 1");
     withWindow<W>("w_dueroll_add_shoufei", [&](W& w) {

@@ -1,8 +1,9 @@
 // What the clerk types into a cell the keyboard enters replaces what the cell showed: every editable column
 // of the program's data objects that its data object gives no edit style shows its text selected when Tab
-// reaches it (from the tab stop before it, or from the field before the data window), its start in view,
-// and the figure typed after the Tab is the value the row holds. The columns found are the table below:
-// a data object with such a column joins it.
+// reaches it (from the tab stop before it, or from the field before the data window) and when a click
+// reaches it from another control (into the current cell, whose editor lies over it, and into a cell not
+// current), its start in view, and the figure typed after it is the value the row holds. The columns found
+// are the table below: a data object with such a column joins it.
 #include <QApplication>
 #include <QLineEdit>
 
@@ -192,7 +193,24 @@ bool noEditStyle(const vt::dw::Clause& column) {
 
 class CellEntry : public vt::test::WindowFixture {};
 
-TEST_F(CellEntry, WhatIsTypedAfterTabIntoACellWithoutAnEditStyleIsTheValueStored) {
+// How the keyboard enters a cell: by Tab from the stop before it; by a click from another control into
+// the current cell, whose editor lies over it; by a click from another control into a cell that is not
+// the current one.
+enum class Entry { Tab, ClickIntoCurrent, ClickIntoAnother };
+
+const char* nameOf(Entry e) {
+    switch (e) {
+        case Entry::Tab:
+            return "Tab";
+        case Entry::ClickIntoCurrent:
+            return "a click into the current cell";
+        case Entry::ClickIntoAnother:
+            return "a click into a cell not current";
+    }
+    return "";
+}
+
+TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheValueStored) {
     vt::registerHostClasses();
     vt::registerDeliverables();
     vt::registerClass<w_cells>("w_cells");
@@ -221,6 +239,7 @@ TEST_F(CellEntry, WhatIsTypedAfterTabIntoACellWithoutAnEditStyleIsTheValueStored
         vt::test::activate(*w);
         ASSERT_EQ(w->dw_1->setDataObject(object), 1) << object;
         w->dw_1->insertRow(0);
+        w->dw_1->insertRow(0);
         const std::vector<vt::dw::ColumnSpec> specs = w->dw_1->model().definition().columns();
         for (const auto& [tab, column] : order) {
             if (!columns.count(column)) continue;
@@ -230,48 +249,93 @@ TEST_F(CellEntry, WhatIsTypedAfterTabIntoACellWithoutAnEditStyleIsTheValueStored
             const vt::Type type = specs[size_t(number - 1)].type.valueType();
             const bool dated = type == vt::Type::Date || type == vt::Type::DateTime;
             const bool figure = vt::isNumeric(type);
-            w->dw_1->setItem(1, column,
-                             dated    ? vt::Value(*vt::Date::make(2026, 3, 10))
-                             : figure ? vt::Value(vt::Decimal::parse("1.5").value())
-                                      : vt::Value("旧的文字比格子宽得多得多得多得多得多得多得多"));
-            // The keyboard enters the cell by Tab: from the tab stop before it, or from the field before the
-            // data window when it is the first.
+            const vt::Value old = dated    ? vt::Value(*vt::Date::make(2026, 3, 10))
+                                  : figure ? vt::Value(vt::Decimal::parse("1.5").value())
+                                           : vt::Value("旧的文字比格子宽得多得多得多得多得多得多得多");
             std::string before;
             for (const auto& stop : order) {
                 if (stop.second == column) break;
                 before = stop.second;
             }
-            if (before.empty()) {
-                w->dw_1->setColumn(column);
-                w->sle_1->setFocus();
-                vt::test::drain();
-            } else {
-                vt::test::focusCell(w->dw_1, 1, before);
+            // A click into a cell not current: the cell below it, in a list; in a card, which shows one
+            // row, the cell while another of its fields is the current one.
+            std::string other;
+            for (const auto& stop : order)
+                if (stop.second != column) other = stop.second;
+            for (const Entry entry : {Entry::Tab, Entry::ClickIntoCurrent, Entry::ClickIntoAnother}) {
+                const std::string way = name + " (" + nameOf(entry) + ")";
+                long row = 1;
+                w->dw_1->setItem(1, column, old);
+                w->dw_1->setItem(2, column, old);
+                if (entry == Entry::Tab) {
+                    // From the tab stop before it, or from the field before the data window when it is
+                    // the first.
+                    w->dw_1->setRow(1);
+                    if (before.empty()) {
+                        w->dw_1->setColumn(column);
+                        w->sle_1->setFocus();
+                        vt::test::drain();
+                    } else {
+                        vt::test::focusCell(w->dw_1, 1, before);
+                    }
+                    vt::test::pressTab();
+                } else if (entry == Entry::ClickIntoCurrent) {
+                    w->dw_1->setRow(1);
+                    w->dw_1->setColumn(column);
+                    w->sle_0->setFocus();
+                    vt::test::drain();
+                    if (!vt::test::cellInView(w->dw_1, 1, column)) {
+                        faults.push_back(way + ": the current cell is not in view to click");
+                        continue;
+                    }
+                    vt::test::clickCell(w->dw_1, 1, column);
+                } else {
+                    w->dw_1->setRow(1);
+                    w->dw_1->setColumn(column);
+                    w->sle_0->setFocus();
+                    vt::test::drain();
+                    if (vt::test::cellInView(w->dw_1, 2, column)) {
+                        row = 2;
+                    } else if (!other.empty()) {
+                        w->dw_1->setColumn(other);
+                        w->sle_0->setFocus();
+                        vt::test::drain();
+                    }
+                    if (!vt::test::cellInView(w->dw_1, row, column) ||
+                        (row == 1 && w->dw_1->getColumnName() == column)) {
+                        faults.push_back(way + ": no cell but the current one is in view to click");
+                        continue;
+                    }
+                    vt::test::clickCell(w->dw_1, row, column);
+                }
+                auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (w->dw_1->getColumnName() != column || w->dw_1->getRow() != row || !line) {
+                    if (entry == Entry::Tab) break;  // not shown: no cell to enter
+                    faults.push_back(way + ": the keyboard is not in the cell");
+                    continue;
+                }
+                found.insert(name);
+                if (line->selectedText() != line->text() || line->text().isEmpty())
+                    faults.push_back(way + ": shows \"" + line->text().toStdString() + "\" with \"" +
+                                     line->selectedText().toStdString() + "\" selected");
+                if (line->cursorPosition() != 0)
+                    faults.push_back(way + ": the caret stands at " + std::to_string(line->cursorPosition()) +
+                                     ", the start of its text out of view");
+                const std::string typed = dated ? "2027-01-15" : "2800";
+                vt::test::typeText(typed);
+                const std::string shown = line->text().toStdString();
+                if (w->dw_1->acceptText() != 1) {
+                    faults.push_back(way + ": " + shown + " refused");
+                    continue;
+                }
+                const vt::Value held = w->dw_1->getItem(row, column);
+                const std::string stored = dated    ? vt::String(held, "yyyy-mm-dd")
+                                           : figure ? vt::String(held, "0.####")
+                                                    : held.toString();
+                if (stored != typed)
+                    faults.push_back(way + ": typed " + typed + ", the cell showed " + shown + " and holds " +
+                                     stored);
             }
-            vt::test::pressTab();
-            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (w->dw_1->getColumnName() != column || !line) continue;  // not shown: no cell to enter
-            found.insert(name);
-            if (line->selectedText() != line->text() || line->text().isEmpty())
-                faults.push_back(name + ": shows \"" + line->text().toStdString() + "\" with \"" +
-                                 line->selectedText().toStdString() + "\" selected");
-            if (line->cursorPosition() != 0)
-                faults.push_back(name + ": the caret stands at " + std::to_string(line->cursorPosition()) +
-                                 ", the start of its text out of view");
-            const std::string typed = dated ? "2027-01-15" : "2800";
-            vt::test::typeText(typed);
-            const std::string shown = line->text().toStdString();
-            if (w->dw_1->acceptText() != 1) {
-                faults.push_back(name + ": " + shown + " refused");
-                continue;
-            }
-            const vt::Value held = w->dw_1->getItem(1, column);
-            const std::string stored = dated    ? vt::String(held, "yyyy-mm-dd")
-                                       : figure ? vt::String(held, "0.####")
-                                                : held.toString();
-            if (stored != typed)
-                faults.push_back(name + ": typed " + typed + ", the cell showed " + shown + " and holds " +
-                                 stored);
         }
         vt::test::closeLeftOpen(w);
         vt::test::drain();

@@ -118,6 +118,22 @@ class PlateLookup : public WholeProgramTest {
             dialogs_->clear();
         }
     }
+
+    // The same in every window of the table and the collection vouchers, whose plate box is their own,
+    // once one vehicle is loaded by its plate box: the part one plate holds, or the whole plate.
+    void inEachWindowWithAVehicle(
+        const std::function<void(vt::Window&, vt::SingleLineEdit*, const std::string& plate)>& act) {
+        std::vector<PlateBox> boxes(std::begin(kPlateBoxes), std::end(kPlateBoxes));
+        boxes.push_back({"w_shoukuan_add", Takes::Whole});
+        boxes.push_back({"w_shoukuan_add67", Takes::Whole});
+        inEachWindow(boxes, [&](const PlateBox& p, vt::Window& w, vt::SingleLineEdit* box) {
+            const std::string plate = p.takes == Takes::Whole ? "粤T1" : "粤T10";
+            for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
+            EXPECT_EQ(typePlate(box, p.takes == Takes::Whole ? "粤T1" : "T10", nullptr), 0);
+            ASSERT_TRUE(vt::test::gridShows(w, plate)) << "the vehicle is not loaded";
+            act(w, box, plate);
+        });
+    }
 };
 
 TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
@@ -165,15 +181,7 @@ TEST_F(PlateLookup, EachBoxFindsWhatItTakesAndOpensTheFinderForSeveral) {
 // blanks" passes over the keys that only leave the box. Every window of the table above, and the
 // collection vouchers, whose plate box is their own.
 TEST_F(PlateLookup, TabOutOfABoxThatLoadedAVehicleLeavesItLoaded) {
-    std::vector<PlateBox> boxes(std::begin(kPlateBoxes), std::end(kPlateBoxes));
-    boxes.push_back({"w_shoukuan_add", Takes::Whole});
-    boxes.push_back({"w_shoukuan_add67", Takes::Whole});
-    inEachWindow(boxes, [&](const PlateBox& p, vt::Window& w, vt::SingleLineEdit* box) {
-        // One vehicle: the part one plate holds, or the whole plate.
-        const std::string plate = p.takes == Takes::Whole ? "粤T1" : "粤T10";
-        for (int i = 0; i < p.told; ++i) dialogs_->answerMessageBox(1);
-        EXPECT_EQ(typePlate(box, p.takes == Takes::Whole ? "粤T1" : "T10", nullptr), 0);
-        ASSERT_TRUE(vt::test::gridShows(w, plate)) << "the vehicle is not loaded";
+    inEachWindowWithAVehicle([&](vt::Window& w, vt::SingleLineEdit* box, const std::string& plate) {
         for (bool back : {false, true}) {
             vt::test::reach(box);
             vt::test::press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
@@ -182,6 +190,24 @@ TEST_F(PlateLookup, TabOutOfABoxThatLoadedAVehicleLeavesItLoaded) {
             EXPECT_TRUE(vt::test::gridShows(w, plate))
                 << (back ? "Shift+Tab" : "Tab") << " blanked the vehicle";
         }
+    });
+}
+
+// Once a vehicle is called up, only the field with the keyboard shows a selection: the panel's fields and
+// the cells of the grids without it are drawn unlit, wherever the look-up left the keyboard, in the plate
+// box clicked (its plate selected) and after Tab out of it. Every window of the table above and the
+// collection vouchers.
+TEST_F(PlateLookup, OnceAVehicleIsCalledUpOnlyTheFieldWithTheKeyboardShowsASelection) {
+    inEachWindowWithAVehicle([&](vt::Window& w, vt::SingleLineEdit* box, const std::string&) {
+        EXPECT_EQ(vt::test::litWithoutKeyboard(w), std::vector<std::string>{}) << "once the vehicle loaded";
+        // The box clicked from elsewhere selects its plate, as Tab does, so that the next plate typed
+        // replaces it; clicked while it has the keyboard (the look-up left it there), it takes the caret.
+        const bool had = w.focusedControl() == box;
+        vt::test::reach(box);
+        EXPECT_EQ(box->selectedText(), had ? "" : box->text()) << "the plate box clicked";
+        EXPECT_EQ(vt::test::litWithoutKeyboard(w), std::vector<std::string>{}) << "the plate box clicked";
+        vt::test::pressTab();
+        EXPECT_EQ(vt::test::litWithoutKeyboard(w), std::vector<std::string>{}) << "after Tab out of the box";
     });
 }
 

@@ -57,6 +57,18 @@ inline QWidget* focused() {
     return f;
 }
 
+// The line editors of `w` that show a selection without having the keyboard, each by the name of its
+// control and the text it shows selected: the screen shows the keyboard in the one field that has it.
+inline std::vector<std::string> litWithoutKeyboard(Window& w) {
+    std::vector<std::string> out;
+    for (QLineEdit* line : w.widget()->findChildren<QLineEdit*>()) {
+        if (!line->isVisible() || line == QApplication::focusWidget() || !line->hasSelectedText()) continue;
+        const Control* c = Control::controlOf(line);
+        out.push_back((c ? c->name() : std::string("?")) + " \"" + line->selectedText().toStdString() + "\"");
+    }
+    return out;
+}
+
 // Presses and releases `key` on the focused widget.
 inline void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (QWidget* f = focused()) QTest::keyClick(f, key, mods);
@@ -110,11 +122,28 @@ inline void typeOverFocused(const std::string& text) {
         typeText(text);
 }
 
+namespace clerk_keys_detail {
+
+// Gives `box` the keyboard as the clerk's click does: a line editor (the box itself or the editor it hands
+// the keyboard to) is pressed and released with the left button inside it, as the mouse does, where the
+// toolkit gives it the keyboard on the press and the line places its caret; another kind of box takes
+// the keyboard as from a click.
+inline void clickInto(QWidget* box) {
+    activateWindowOf(box);
+    QWidget* editor = box->focusProxy() ? box->focusProxy() : box;
+    if (qobject_cast<QLineEdit*>(editor) && editor->isVisible() && editor->isEnabled()) {
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    } else {
+        box->setFocus(Qt::MouseFocusReason);
+    }
+    drain();
+}
+
+}  // namespace clerk_keys_detail
+
 // Reaches `box` as a click does and types `text` over what it holds.
 inline void typeOver(QWidget* box, const std::string& text) {
-    activateWindowOf(box);
-    box->setFocus(Qt::MouseFocusReason);
-    drain();
+    clerk_keys_detail::clickInto(box);
     typeOverFocused(text);
 }
 
@@ -251,11 +280,9 @@ inline bool pick(const std::string& text) {
     return true;
 }
 
-// Puts the focus into `box` as a click does, leaving what it holds as it is.
+// Puts the focus into `box` as a click does (a line editor clicked with the mouse), leaving what it holds.
 inline void reach(Control* box) {
-    activateWindowOf(box->widget());
-    box->widget()->setFocus(Qt::MouseFocusReason);
-    drain();
+    clerk_keys_detail::clickInto(box->widget());
 }
 
 // Clicks the radio button or check box `box` on its mark with the mouse, as the clerk chooses it.
@@ -275,8 +302,9 @@ inline bool pickFrom(Control* box, const std::string& text) {
 namespace clerk_keys_detail {
 
 // Where the cell of `column` in `row` of `dw` shows on its canvas, the first object of the row when
-// `column` is empty; nothing (and a failure) when it is not in view.
-inline std::optional<QPoint> cellPoint(DataWindow* dw, long row, const std::string& column) {
+// `column` is empty; nothing (and a failure, unless `quiet`) when it is not in view.
+inline std::optional<QPoint> cellPoint(DataWindow* dw, long row, const std::string& column,
+                                       bool quiet = false) {
     QWidget* canvas = dw->canvas();
     for (int y = 1; y < canvas->height(); y += 2) {
         for (int x = 1; x < canvas->width(); x += 2) {
@@ -287,18 +315,33 @@ inline std::optional<QPoint> cellPoint(DataWindow* dw, long row, const std::stri
             if (at == row && !o.empty() && (column.empty() || o == column)) return QPoint(x + 2, y + 2);
         }
     }
-    ADD_FAILURE() << (column.empty() ? "no field" : column) << " of row " << row << " is not in view";
+    if (!quiet)
+        ADD_FAILURE() << (column.empty() ? "no field" : column) << " of row " << row << " is not in view";
     return std::nullopt;
 }
 
 }  // namespace clerk_keys_detail
 
-// Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field or picks a row;
-// false (and a failure) when the cell is not in view.
+// Whether the cell of `column` in `row` of `dw` shows in its view, where clickCell reaches it.
+inline bool cellInView(DataWindow* dw, long row, const std::string& column) {
+    return clerk_keys_detail::cellPoint(dw, row, column, true).has_value();
+}
+
+// Clicks the cell of `column` in `row` of `dw` with the mouse, as a clerk reaches a field or picks a row:
+// the press and its release go to the widget found there, the editor lying over the current cell or the
+// canvas, and the click makes the window the active one; false (and a failure) when the cell is not in
+// view.
 inline bool clickCell(DataWindow* dw, long row, const std::string& column) {
     const std::optional<QPoint> at = clerk_keys_detail::cellPoint(dw, row, column);
     if (!at) return false;
-    QTest::mouseClick(dw->canvas(), Qt::LeftButton, {}, *at);
+    QWidget* canvas = dw->canvas();
+    if (QApplication::activeWindow() != canvas->window()) {
+        canvas->window()->activateWindow();
+        QApplication::setActiveWindow(canvas->window());
+    }
+    QWidget* target = canvas->childAt(*at);
+    if (!target) target = canvas;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(canvas, *at));
     drain();
     return true;
 }
