@@ -148,6 +148,24 @@ std::string substituteGetText(std::string_view rule, std::string_view text) {
     return out;
 }
 
+// The editor's line. Its own focus-in moves the caret of a masked text to its first blank when Tab brings
+// the keyboard from another control, taking away the selection the cell's entry had just made: a masked
+// cell would show nothing selected after Tab where a click and a Tab from the cell before select it.
+class CellLine : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        const bool selected = hasSelectedText();
+        QLineEdit::focusInEvent(e);
+        if (selected && !hasSelectedText()) {
+            const int length = static_cast<int>(displayText().size());
+            setSelection(length, -length);
+        }
+    }
+};
+
 }  // namespace
 
 QWidget* DwEditor::widget() const {
@@ -579,7 +597,7 @@ void DwEditor::loadGrid(const dw::RenderObject& o, dw::DataStore& model) {
 
 void DwEditor::ensureLine() {
     if (line_) return;
-    line_ = new QLineEdit(parent_);
+    line_ = new CellLine(parent_);
     line_->setFrame(false);
     keepEntrySelectionOnClick(line_);
     line_->installEventFilter(this);

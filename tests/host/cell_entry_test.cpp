@@ -169,6 +169,80 @@ const std::set<std::string> kCells = {
     "dw_qianfei_huankuanjihua_tixing.yuefen",
 };
 
+// The data objects with an editable column typed into an edit or a mask of its own, whose cells a click
+// enters as Tab does.
+const std::set<std::string> kStyled = {
+    "d_dueroll_year_luru",
+    "d_fuwuzongtai_cheliang",
+    "d_haikuanjihua_mingxi_haikuan",
+    "d_haikuanjihua_mingxi_luru",
+    "d_qiankuan_luru",
+    "d_query",
+    "d_rybm_new",
+    "d_shoukuan_list",
+    "d_shoukuan_luru",
+    "d_vazarad_baoan",
+    "d_xs_ajbl_detail",
+    "d_xs_ajbl_detail_new",
+    "d_xs_ajhkb",
+    "d_xs_ajhkb_search",
+    "d_xs_ajhksccs",
+    "dd_feiyongleixing",
+    "dw_bank_info_weihu",
+    "dw_baoxiangongshi_weihu",
+    "dw_bus_info_colour_weihu",
+    "dw_bus_info_leixing_weihu",
+    "dw_bus_quyu_weihu",
+    "dw_caiwu_shouzhi",
+    "dw_car_anjie_dengji",
+    "dw_car_anjie_dengji_huankuan",
+    "dw_car_baoting_dengji",
+    "dw_car_baoting_dengji_new",
+    "dw_car_feiyong_dengji_new_detail",
+    "dw_car_feiyong_dengji_new_total",
+    "dw_car_gkdj_info_feiyong_search",
+    "dw_car_gkdj_info_feiyong_year_search",
+    "dw_car_nianshen_daoqi_chuli",
+    "dw_car_qianfei_daoqi_tixing",
+    "dw_car_vazarad_daoqi_chuli",
+    "dw_cheliang_change_dengji",
+    "dw_cheliang_guakao_daoqi_tixing",
+    "dw_chezhu_change_dengji",
+    "dw_consumer_dengji_list",
+    "dw_czz",
+    "dw_dueroll_add_lluru_ist",
+    "dw_dueroll_add_lluru_list_new2",
+    "dw_dueroll_add_shoufei_mouth",
+    "dw_dueroll_add_shoufei_year",
+    "dw_erjiwei_daoqi_tixing",
+    "dw_erjiweihu_daoqi_chuli",
+    "dw_feiyong_daoqi_tixing_new",
+    "dw_feiyong_dengji",
+    "dw_feiyong_leibei",
+    "dw_guache_qiangbaoxian_daoqi_tixing",
+    "dw_guache_vazarad_daoqi_tixing",
+    "dw_guakao_change_dengji",
+    "dw_guakao_daoqi_chuli",
+    "dw_guakaodeng_xin_xiu",
+    "dw_nianshen_daoqi_tixing",
+    "dw_nianyue_dengji_weihu",
+    "dw_nianyue_weihu",
+    "dw_qiangzhibaoxian_daoqi_tixing",
+    "dw_right",
+    "dw_rybm",
+    "dw_seedo",
+    "dw_shigu_lipei",
+    "dw_shiguluru",
+    "dw_shoukuan_fuweifei_qiankuan_tixing",
+    "dw_shoukuan_fuweifei_year_tixing",
+    "dw_toubaoxianzhong_weihu",
+    "dw_vazarad_baoan_fangshi",
+    "dw_vazarad_daoqi_tixing",
+    "dw_xs_ajhkb_daoqi_tixing",
+    "dw_yingyunzheng_daoqi_chuli",
+    "dw_yingyunzheng_daoqi_tixing",
+};
+
 // Two fields, the second narrow, and a data window after them, in that order of Tab.
 class w_cells : public vt::Window {
   public:
@@ -182,12 +256,17 @@ class w_cells : public vt::Window {
     }
 };
 
+// Whether the data object gives the column a property of the edit style `style` ("edit.").
+bool hasStyle(const vt::dw::Clause& column, const char* style) {
+    for (const vt::dw::Item& it : column.items)
+        if (vt::startsWithNoCase(it.name, style)) return true;
+    return false;
+}
+
 // Whether the data object gives the column no edit style: none of the styles' properties is written.
 bool noEditStyle(const vt::dw::Clause& column) {
-    for (const vt::dw::Item& it : column.items) {
-        for (const char* style : {"edit.", "editmask.", "ddlb.", "dddw.", "checkbox.", "radiobuttons."})
-            if (vt::startsWithNoCase(it.name, style)) return false;
-    }
+    for (const char* style : {"edit.", "editmask.", "ddlb.", "dddw.", "checkbox.", "radiobuttons."})
+        if (hasStyle(column, style)) return false;
     return true;
 }
 
@@ -210,19 +289,20 @@ const char* nameOf(Entry e) {
     return "";
 }
 
-TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheValueStored) {
+TEST_F(CellEntry, TabAndAClickEnterEveryCellAlikeAndWhatIsTypedIsTheValueStored) {
     vt::registerHostClasses();
     vt::registerDeliverables();
     vt::registerClass<w_cells>("w_cells");
     vt::setDialogService(std::make_unique<vt::test::AnswerEveryDialog>());
-    std::set<std::string> found;
+    std::set<std::string> found, styled;
     std::vector<std::string> faults;
     for (const std::string& object : vt::dw::dataObjectNames()) {
         const auto def = vt::dw::findDataObject(object);
         if (!def) continue;
-        // The columns Tab visits, in its order, and those of them without an edit style.
+        // The columns Tab visits, in its order, those of them typed into a line (an edit, a mask, or no
+        // edit style), and those without an edit style.
         std::vector<std::pair<long, std::string>> order;
-        std::set<std::string> columns;
+        std::set<std::string> lined, columns;
         for (const vt::dw::Clause* c : def->objects()) {
             if (!vt::equalsNoCase(c->kind, "column")) continue;
             const long tab = std::atol(std::string(c->get("tabsequence")).c_str());
@@ -230,10 +310,13 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
             if (!c->get("band").empty() && !vt::equalsNoCase(c->get("band"), "detail")) continue;
             order.emplace_back(tab, std::string(c->objectName()));
             if (noEditStyle(*c)) columns.insert(std::string(c->objectName()));
+            if (noEditStyle(*c) || (!hasStyle(*c, "ddlb.") && !hasStyle(*c, "dddw.") &&
+                                    !hasStyle(*c, "checkbox.") && !hasStyle(*c, "radiobuttons.")))
+                lined.insert(std::string(c->objectName()));
         }
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (columns.empty()) continue;
+        if (lined.empty()) continue;
         auto* w = vt::Open("w_cells").as<w_cells>();
         ASSERT_NE(w, nullptr);
         vt::test::activate(*w);
@@ -242,7 +325,8 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
         w->dw_1->insertRow(0);
         const std::vector<vt::dw::ColumnSpec> specs = w->dw_1->model().definition().columns();
         for (const auto& [tab, column] : order) {
-            if (!columns.count(column)) continue;
+            if (!lined.count(column)) continue;
+            const bool typedOver = columns.count(column) > 0;
             const std::string name = object + "." + column;
             const int number = w->dw_1->model().columnNumber(column);
             if (number < 1) continue;
@@ -262,7 +346,11 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
             std::string other;
             for (const auto& stop : order)
                 if (stop.second != column) other = stop.second;
+            std::pair<QString, int> byTab;  // what Tab showed selected, and where its caret stood
             for (const Entry entry : {Entry::Tab, Entry::ClickIntoCurrent, Entry::ClickIntoAnother}) {
+                // A cell with an edit style of its own is entered by the click that reaches its editor;
+                // a click into a cell not current goes through the canvas whatever the cell's style.
+                if (!typedOver && entry == Entry::ClickIntoAnother) break;
                 const std::string way = name + " (" + nameOf(entry) + ")";
                 long row = 1;
                 w->dw_1->setItem(1, column, old);
@@ -285,7 +373,8 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
                     w->sle_0->setFocus();
                     vt::test::drain();
                     if (!vt::test::cellInView(w->dw_1, 1, column)) {
-                        faults.push_back(way + ": the current cell is not in view to click");
+                        // A field of a card wider than the sweep's view that no click finds there.
+                        if (typedOver) faults.push_back(way + ": the current cell is not in view to click");
                         continue;
                     }
                     vt::test::clickCell(w->dw_1, 1, column);
@@ -312,6 +401,15 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
                 if (w->dw_1->getColumnName() != column || w->dw_1->getRow() != row || !line) {
                     if (entry == Entry::Tab) break;  // not shown: no cell to enter
                     faults.push_back(way + ": the keyboard is not in the cell");
+                    continue;
+                }
+                const std::pair<QString, int> shows{line->selectedText(), line->cursorPosition()};
+                if (entry == Entry::Tab) byTab = shows;
+                if (!typedOver) {
+                    styled.insert(object);
+                    if (shows != byTab)
+                        faults.push_back(way + ": shows \"" + shows.first.toStdString() +
+                                         "\" selected, Tab \"" + byTab.first.toStdString() + "\"");
                     continue;
                 }
                 found.insert(name);
@@ -342,6 +440,7 @@ TEST_F(CellEntry, WhatIsTypedAfterTabOrAClickIntoACellWithoutAnEditStyleIsTheVal
     }
     vt::test::expectNoFaults(faults, "cells");
     vt::test::expectTheTable(found, kCells);
+    vt::test::expectTheTable(styled, kStyled);
     dialogs_ = &vt::test::scriptDialogs();
     vt::classes().clear();
 }
