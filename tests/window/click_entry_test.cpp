@@ -86,7 +86,8 @@ TEST_F(ClickEntry, AClickSelectsWhatTabSelectsAndWhatIsTypedReplacesIt) {
     };
     for (const Case& c : cases) {
         for (const bool byClick : {false, true}) {
-            SCOPED_TRACE(c.box->name() + " holding \"" + c.holds + "\", entered by " + (byClick ? "a click" : "Tab"));
+            SCOPED_TRACE(c.box->name() + " holding \"" + c.holds + "\", entered by " +
+                         (byClick ? "a click" : "Tab"));
             static_cast<SingleLineEdit*>(c.box)->setText(c.holds);
             if (byClick) {
                 w_->sle_start->setFocus();
@@ -94,7 +95,8 @@ TEST_F(ClickEntry, AClickSelectsWhatTabSelectsAndWhatIsTypedReplacesIt) {
                 reach(c.box);
             } else {
                 // Tab from the stop before it.
-                const std::vector<Control*> order = {w_->sle_start, w_->sle_plain, w_->sle_selects, w_->sle_part};
+                const std::vector<Control*> order = {w_->sle_start, w_->sle_plain, w_->sle_selects,
+                                                     w_->sle_part};
                 for (size_t i = 1; i < order.size(); ++i)
                     if (order[i] == c.box) order[i - 1]->setFocus();
                 drain();
@@ -120,7 +122,8 @@ TEST_F(ClickEntry, AClickIntoTheCellThatIsCurrentSelectsItsText) {
     w_->sle_start->setFocus();
     drain();
     ASSERT_EQ(w_->dw_1->getColumnName(), "jine");
-    EXPECT_EQ(litWithoutKeyboard(*w_), std::vector<std::string>{}) << "the cell without the keyboard shows lit";
+    EXPECT_EQ(litWithoutKeyboard(*w_), std::vector<std::string>{})
+        << "the cell without the keyboard shows lit";
     ASSERT_TRUE(clickCell(w_->dw_1, 1, "jine"));
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(line, nullptr);
