@@ -422,6 +422,7 @@ TEST_F(AccidentStages, AnAmountTypedAfterAClickFromThePickerIsTheAmountStored) {
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "baopeijine"));
         vt::test::typeText("2800");
         EXPECT_EQ(w.dw_1->getText(), "2800");
+        screenshot(w);
         // 赔付金额 clicked, then the picker, then 赔付金额 again, now the current cell.
         ASSERT_TRUE(vt::test::clickCell(w.dw_1, 1, "peifujine"));
         vt::test::reach(w.uo_1);
