@@ -785,9 +785,10 @@ column(band=detail id=1 name=chepai tabsequence=10 x="0" y="4" width="640" heigh
 }
 
 // A check box and radio buttons whose texts stand in boxes lower than the line of a 9-point face of this
-// desktop, and a group box narrower than its title (4 units down are a pixel, 9 across 2): each text
-// shows whole in its object, its ink there what it is in an object 200 pixels higher at the size it is
-// drawn at (the data-window text sweep's measure).
+// desktop (though as high as its characters at the least size a text is drawn at), and a group box
+// narrower than its title (4 units down are a pixel, 9 across 2): each text shows whole in its object, its
+// ink there what it is in an object 200 pixels higher at the size it is drawn at (the data-window text
+// sweep's measure).
 struct LowLabel {
     const char* name;
     const char* object;
@@ -832,10 +833,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LowLabel{
             "check_box_text",
-            R"(column(band=detail id=1 name=bz x="0" y="4" width="400" height="40" checkbox.on="1" checkbox.off="0" checkbox.text="已作废" font.face="宋体" font.height="-9" background.mode="1"))"},
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="400" height="48" checkbox.on="1" checkbox.off="0" checkbox.text="已作废" font.face="宋体" font.height="-9" background.mode="1"))"},
         LowLabel{
             "radio_captions_in_a_row_below_the_field",
-            R"(column(band=detail id=1 name=bz x="0" y="4" width="900" height="40" radiobuttons.columns=2 font.face="宋体" font.height="-9" background.mode="1"))"},
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="900" height="48" radiobuttons.columns=2 font.face="宋体" font.height="-9" background.mode="1"))"},
         LowLabel{
             "group_box_title",
             R"(groupbox(band=detail text="行驶方向" name=gb_1 x="0" y="4" height="200" width="180" color="0" font.face="宋体" font.height="-9" background.mode="1"))"}),
