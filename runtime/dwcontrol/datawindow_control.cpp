@@ -137,14 +137,21 @@ class DwCanvas : public QWidget {
         if (!owner_->hitBand(pixel, band, local)) return {};
         const dw::RenderObject* o = owner_->renderer_.objectAt(band, local);
         if (!o) return {};
-        const bool text =
-            o->kind == "text" || o->kind == "compute" || o->kind == "button" ||
-            (o->kind == "column" && o->editStyle != "checkbox" && o->editStyle != "radiobuttons");
-        if (!text) return {};
         const bool unrowed = band.kind == dw::BandKind::Header || band.kind == dw::BandKind::Footer;
         const long row = unrowed ? 0 : band.row;
-        if (!dw::fittedLine(owner_->renderer_, *o, row).elided) return {};
-        return owner_->renderer_.displayText(*o, row);
+        const dw::Renderer& renderer = owner_->renderer_;
+        if (o->kind == "groupbox" ||
+            (o->kind == "column" && (o->editStyle == "checkbox" || o->editStyle == "radiobuttons"))) {
+            // A check box's text, a radio button's caption, a group box's title: the one under the pointer.
+            for (const dw::Renderer::Label& label : renderer.labels(*o, row))
+                if (label.box.contains(local) && dw::fittedLabel(renderer, *o, row, label).elided)
+                    return label.text.toStdString();
+            return {};
+        }
+        const bool text =
+            o->kind == "text" || o->kind == "compute" || o->kind == "button" || o->kind == "column";
+        if (!text || !dw::fittedLine(renderer, *o, row).elided) return {};
+        return renderer.displayText(*o, row);
     }
 
     DataWindow* owner_;

@@ -20,6 +20,7 @@
 #include "register_baoxian.h"
 #include "register_chargebook.h"
 #include "register_feedesk.h"
+#include "window_actions.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST_F(LongValues, AnAddressTooLongForThePanelIsCutAndShownWholeUnderThePointer)
                 ASSERT_EQ(panel->retrieve({vt::Value(vehicle)}), 1);
                 vt::test::drain();
                 expectShown(panel, 1, "车主地址", address, cut);
+                if (cut) vt::test::keepScreenshot(w, std::string(name) + "-address");
             }
         });
     }
@@ -138,6 +140,7 @@ TEST_F(LongValues, APolicysKindAndRemarkAreCutAndShownWholeUnderThePointer) {
         ASSERT_EQ(list->rowCount(), 1);
         expectShown(list, 1, "baoxianleixing", kKind, true);
         expectShown(list, 1, "beizhu", kKind, true);
+        vt::test::keepScreenshot(w, "w_vazarad_baodanhao_chaxun-kind");
     });
 }
 

@@ -277,7 +277,9 @@ inline void labelsCut(DataWindow& dw, const dw::RenderObject& o, const std::vect
         const int wider = o.editStyle == "checkbox" ? QFontMetrics(renderer.font(o, row)).height() : 0;
         for (size_t i = 0; i < labels.size(); ++i) {
             if (labels[i].text.trimmed().isEmpty()) continue;
-            const QFont fitted = dw::fittedLabel(renderer, o, row, labels[i]).font;
+            const textfit::Fitted fit = dw::fittedLabel(renderer, o, row, labels[i]);
+            if (fit.elided) continue;  // cut with "…" by the rule, whole in its tooltip
+            const QFont fitted = fit.font;
             const QImage shown = labelInk(renderer, o, row, i, o.rect.height(), 0);
             const QImage whole = labelInk(renderer, o, row, i, o.rect.height() + kHigher, wider, fitted);
             if (shown != whole) {
