@@ -1,12 +1,14 @@
 // The accident form driven as a clerk drives it: the proposed numbers, the checks of a new and of a
 // stored accident, the amounts with their cents, the stored sheet's preview, the refresh of the accident
 // list on closing, and the vehicle picker writing into the form, on both back-ends.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +210,8 @@ TEST_F(AccidentForm, ThePrintShowsTheStoredAccident) {
     const std::string file = folder.filePath("accident.pdf").toStdString();
     ASSERT_EQ(w->dw_print->modify("DataWindow.Print.Filename='" + file + "'"), "");
     ASSERT_EQ(w->dw_print->print(), 1);
+    if (const char* shots = std::getenv("VANTOREL_SCREENSHOT"))
+        QFile::copy(QString::fromStdString(file), QString::fromUtf8(shots) + "/accident_sheet.pdf");
     const std::vector<vt::test::PdfWord> words = vt::test::pdfWordBoxes(file);
     if (words.empty()) GTEST_SKIP() << "pdftotext is not installed";
     const double margin = vt::unitsToPixelsX(110) / 96.0 * 72;
