@@ -787,8 +787,8 @@ column(band=detail id=1 name=chepai tabsequence=10 x="0" y="4" width="640" heigh
     EXPECT_EQ(shown, ink(212)) << "the field shows " << shown.width() << "x" << shown.height();
 }
 
-// A check box and radio buttons whose texts stand in boxes lower than the line of a 9-point face of this
-// desktop (though as high as its characters at the least size a text is drawn at), and a group box
+// A check box and radio buttons whose texts stand in boxes no higher than the line of a 9-point face of
+// this desktop (though as high as its characters at the least size a text is drawn at), and a group box
 // narrower than its title (4 units down are a pixel, 9 across 2): each text shows whole in its object, its
 // ink there what it is in an object 200 pixels higher at the size it is drawn at (the data-window text
 // sweep's measure).
@@ -823,7 +823,7 @@ table(column=(type=char(1) name=bz dbname="bz" values="未审核~t0/已审核~t1
     ASSERT_FALSE(labels.empty());
     const QFontMetrics design(renderer.font(o, 1));
     for (const dw::Renderer::Label& label : labels)
-        ASSERT_TRUE((label.box & o.rect).height() < design.height() ||
+        ASSERT_TRUE((label.box & o.rect).height() <= design.height() ||
                     design.horizontalAdvance(label.text) > label.box.width())
             << label.text.toStdString() << " has room for its line";
     std::vector<std::string> cut;

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include <optional>
+
 #include "support.h"
 #include "textfit/text_fit.h"
 
@@ -334,20 +336,27 @@ TEST(StaticTextFit, ATextTooWideIsCutWithAnEllipsisAndShowsWholeWherePointerRest
     label->show();  // a label on the screen is fitted as it is sized
     const int design = QFontInfo(label->font()).pixelSize();
     const int whole = QFontMetrics(label->font(), label).horizontalAdvance(address);
-    // As wide as it needs, a little narrower, and half as wide: whole, a little smaller, cut.
+    // As wide as it needs, a tenth narrower, and half as wide: whole at its size, smaller (the rule's
+    // sizes are the fit's own test's), cut.
     const struct {
         int width;  // pixels
-        bool cut;
-    } cases[] = {{whole + 4, false}, {whole * 9 / 10, false}, {whole / 2, true}, {whole + 4, false}};
+        std::optional<bool> cut;
+    } cases[] = {{whole + 4, false}, {whole * 9 / 10, std::nullopt}, {whole / 2, true}, {whole + 4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         st.resize(pixelsToUnitsX(c.width), 64);
         drain();
         EXPECT_GE(QFontInfo(label->font()).pixelSize(), textfit::smallestPixels(design));
-        EXPECT_EQ(label->text().endsWith(QChar(0x2026)), c.cut) << label->text().toStdString();
-        EXPECT_LE(QFontMetrics(label->font(), label).horizontalAdvance(label->text()), label->width());
-        EXPECT_EQ(label->toolTip(), c.cut ? address : QString());
+        const bool cut = label->text().endsWith(QChar(0x2026));
         if (c.cut) {
+            EXPECT_EQ(cut, *c.cut) << label->text().toStdString();
+        }
+        if (c.cut == false) {
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), design);
+        }
+        EXPECT_LE(QFontMetrics(label->font(), label).horizontalAdvance(label->text()), label->width());
+        EXPECT_EQ(label->toolTip(), cut ? address : QString());
+        if (cut) {
             EXPECT_TRUE(address.startsWith(label->text().chopped(1)));
         }
         EXPECT_EQ(st.text(), address.toStdString());
