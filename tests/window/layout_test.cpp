@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include <optional>
+#include <cmath>
 
 #include "support.h"
 #include "textfit/text_fit.h"
@@ -333,27 +333,32 @@ TEST(StaticTextFit, ATextTooWideIsCutWithAnEllipsisAndShowsWholeWherePointerRest
     st.setText(address.toStdString());
     auto* label = qobject_cast<QLabel*>(st.widget());
     ASSERT_NE(label, nullptr);
-    label->show();  // a label on the screen is fitted as it is sized
+    st.resize(pixelsToUnitsX(1000), 64);  // wide enough: the label shows its design's size
+    label->show();                        // a label on the screen is fitted as it is sized
+    drain();
     const int design = QFontInfo(label->font()).pixelSize();
     const int whole = QFontMetrics(label->font(), label).horizontalAdvance(address);
-    // As wide as it needs, a tenth narrower, and half as wide: whole at its size, smaller (the rule's
-    // sizes are the fit's own test's), cut.
+    QFont least = label->font();
+    least.setPixelSize(textfit::smallestPixels(design));
+    const int atLeast = int(std::ceil(QFontMetricsF(least, label).horizontalAdvance(address)));
+    // As wide as it needs, as wide as it is at the least size, and half as wide: whole at its size, whole
+    // smaller, cut.
     const struct {
         int width;  // pixels
-        std::optional<bool> cut;
-    } cases[] = {{whole + 4, false}, {whole * 9 / 10, std::nullopt}, {whole / 2, true}, {whole + 4, false}};
+        bool cut;
+        bool atDesign;
+    } cases[] = {{whole + 4, false, true},
+                 {atLeast + 4, false, false},
+                 {whole / 2, true, true},
+                 {whole + 4, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         st.resize(pixelsToUnitsX(c.width), 64);
         drain();
         EXPECT_GE(QFontInfo(label->font()).pixelSize(), textfit::smallestPixels(design));
         const bool cut = label->text().endsWith(QChar(0x2026));
-        if (c.cut) {
-            EXPECT_EQ(cut, *c.cut) << label->text().toStdString();
-        }
-        if (c.cut == false) {
-            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), design);
-        }
+        EXPECT_EQ(cut, c.cut) << label->text().toStdString();
+        EXPECT_EQ(QFontInfo(label->font()).pixelSize() == design, c.atDesign);
         EXPECT_LE(QFontMetrics(label->font(), label).horizontalAdvance(label->text()), label->width());
         EXPECT_EQ(label->toolTip(), cut ? address : QString());
         if (cut) {
