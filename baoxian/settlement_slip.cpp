@@ -16,10 +16,17 @@ void setText(vt::DataWindow& slip, const char* object, const std::string& text) 
 
 }  // namespace
 
+namespace {
+
+// The display format of an amount on the slip: whole yuan, the cents only where there are some.
+const char* amountFormat(const vt::Decimal& amount) {
+    return vt::String(vt::Value(amount), "0.00").ends_with(".00") ? "0" : "0.00";
+}
+
+}  // namespace
+
 std::string settlement_slip_amount(const vt::Decimal& amount) {
-    std::string text = vt::String(vt::Value(amount), "0.00");
-    if (text.size() > 3 && text.compare(text.size() - 3, 3, ".00") == 0) text.resize(text.size() - 3);
-    return text;
+    return vt::String(vt::Value(amount), amountFormat(amount));
 }
 
 void settlement_slip_clear(vt::DataWindow& slip) {
@@ -48,6 +55,8 @@ bool settlement_slip_fill(vt::DataWindow& slip, long caseId) {
     slip.setItem(row, "feiyongleixing", vt::Value("保险理赔"));
     slip.setItem(row, "beizhu", vt::Value(number));
     slip.setItem(row, "jine", vt::Value(paid));
+    // The item line prints the amount as the total line does.
+    slip.modify(std::string("jine.format='") + amountFormat(paid) + "'");
     setText(slip, "t_id", vt::Trim(archive));
     setText(slip, "t_fapiaohao", std::to_string(caseId));
     setText(slip, "t_chehao", vt::Trim(plate));

@@ -1,7 +1,8 @@
 // settlement_slip: the owner's settlement slip of an accident case (d_jiesuan_print), filled for the
 // settlement window and for the reprint window alike. A fill first clears every text and the item row;
 // only a settled, valid case fills it again, so a slip never shows another case's texts. The amount is
-// the stored compensation with its cents.
+// the stored compensation, printed in whole yuan on the item line and the total line alike, with its
+// cents only where it has some.
 #pragma once
 
 #include <string>

@@ -132,7 +132,8 @@ bool w_dueroll_add_shoufei::wf_save() {
     const long month = static_cast<long>(wholeNumber(sle_yue1));
     const vt::Decimal amount = vt::Decimal::parse(vt::Trim(sle_1->text())).value_or(vt::Decimal());
     const char* refusal = nullptr;
-    if (amount <= vt::Decimal(0)) {
+    // Less than one yuan is refused, though the message speaks of 0.
+    if (amount < vt::Decimal(1)) {
         refusal = "预缴记录必须大于0再保存,请核实!";
     } else if (plate.empty()) {
         refusal = " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!";

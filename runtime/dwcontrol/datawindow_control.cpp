@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +105,18 @@ class DwCanvas : public QWidget {
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the control's own key
     bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            // An item cut with an ellipsis shows whole where the pointer rests.
+            auto* help = static_cast<QHelpEvent*>(e);
+            const std::string whole = cutTextAt(help->pos());
+            if (whole.empty()) {
+                QToolTip::hideText();
+                e->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), QString::fromStdString(whole), this);
+            }
+            return true;
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
@@ -114,6 +128,32 @@ class DwCanvas : public QWidget {
     }
 
   private:
+    // The whole text of the item at `pixel` where the control shows it cut with "…" (too wide for its box
+    // at the smallest size it may take: textfit/text_fit.h); empty where the item shows whole.
+    std::string cutTextAt(QPoint pixel) const {
+        if (owner_->previewing()) return {};
+        dw::BandInstance band;
+        QPoint local;
+        if (!owner_->hitBand(pixel, band, local)) return {};
+        const dw::RenderObject* o = owner_->renderer_.objectAt(band, local);
+        if (!o) return {};
+        const bool unrowed = band.kind == dw::BandKind::Header || band.kind == dw::BandKind::Footer;
+        const long row = unrowed ? 0 : band.row;
+        const dw::Renderer& renderer = owner_->renderer_;
+        if (o->kind == "groupbox" ||
+            (o->kind == "column" && (o->editStyle == "checkbox" || o->editStyle == "radiobuttons"))) {
+            // A check box's text, a radio button's caption, a group box's title: the one under the pointer.
+            for (const dw::Renderer::Label& label : renderer.labels(*o, row))
+                if (label.box.contains(local) && dw::fittedLabel(renderer, *o, row, label).elided)
+                    return label.text.toStdString();
+            return {};
+        }
+        const bool text =
+            o->kind == "text" || o->kind == "compute" || o->kind == "button" || o->kind == "column";
+        if (!text || !dw::fittedLine(renderer, *o, row).elided) return {};
+        return renderer.displayText(*o, row);
+    }
+
     DataWindow* owner_;
 };
 

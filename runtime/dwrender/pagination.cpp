@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "text/invariant.h"
+#include "textfit/text_fit.h"
 
 namespace vt::dw {
 
@@ -224,6 +225,8 @@ long Pagination::pageOfRow(long row) const {
 bool Pagination::paintPage(QPainter& p, long n, QPoint origin, int width) const {
     const Page* pg = page(n);
     if (!pg) return false;
+    // A page is paper, printed or previewed: its texts are fitted as paper keeps them, whole.
+    const textfit::PaperScope paper;
     const long saved = paintingPage_;
     paintingPage_ = n;
     const int header = headerHeight();

@@ -393,7 +393,9 @@ QString blanked(QString text) {
 // returns and tabs drawn as blanks, trailing blanks counted in the width, the line's top on the pixel,
 // clipped to `r` only when it overflows. A line that would not show whole centred in `r`, or is wider,
 // stands as textfit::fitLine places it, in a smaller font where its characters would not show whole or
-// its line would be cut at the side. A text that needs no clip goes to `batch` when there is one. `atTop`
+// its line would be cut at the side, and cut with "…" where it is too wide at the smallest size it may
+// take (the control shows it whole where the pointer rests). A text that needs no clip goes to `batch`
+// when there is one. `atTop`
 // puts the line at the top of `r` (Qt::AlignTop) instead of in its middle, fitted from there
 // (textfit::Place::Top).
 bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool always, LineCache* cache,
@@ -433,9 +435,12 @@ bool drawOneLine(QPainter& p, const QRect& r, int alignment, QString text, bool 
         const textfit::Fitted fitted =
             textfit::fitLine(p.font(), text, QSizeF(r.size()),
                              atTop ? textfit::Place::Top : textfit::Place::Centred, p.device());
-        if (fitted.font != p.font()) {
-            design = p.font();
-            p.setFont(fitted.font);
+        if (fitted.font != p.font() || fitted.elided) {
+            if (fitted.font != p.font()) {
+                design = p.font();
+                p.setFont(fitted.font);
+            }
+            text = fitted.text;
             shape();
         }
         yoff = fitted.top;

@@ -135,6 +135,19 @@ int roomAbove(const QFont& font, QPaintDevice* device) {
 
 namespace {
 
+thread_local bool onPaper = false;
+
+}  // namespace
+
+PaperScope::PaperScope() : was_(onPaper) {
+    onPaper = true;
+}
+PaperScope::~PaperScope() {
+    onPaper = was_;
+}
+
+namespace {
+
 // `across`: whether a line wider than the box is drawn smaller (false once no size makes it fit).
 Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place place, bool across,
                    QPaintDevice* device) {
@@ -142,9 +155,10 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     Line line = measure(font, text, device);
     const auto centredTop = [&] { return (box.height() - line.ascent - line.descent) / 2; };
     const auto start = [&]() -> Fitted {
-        if (place == Place::Raised) return {font, -qreal(roomAbove(font, device)), false, line.ascent};
-        if (place == Place::Top) return {font, 0, false, line.ascent};
-        return {font, centredTop(), false, line.ascent};
+        if (place == Place::Raised)
+            return {font, -qreal(roomAbove(font, device)), false, line.ascent, text, false};
+        if (place == Place::Top) return {font, 0, false, line.ascent, text, false};
+        return {font, centredTop(), false, line.ascent, text, false};
     };
     if (text.isEmpty() || text.contains(u'\n') || box.height() <= 0) return start();
     // A text drawn smaller keeps the baseline its design has where it can, on the line of its neighbours:
@@ -153,29 +167,36 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
     if (place == Place::Centred)
         designBaseline = reachBaseline(hanInk(design, device), box.height(), designBaseline);
     const int step = stepOf(device);
-    for (int pixels = pixelsOf(font, device); pixels >= kSmallestPixels * step; pixels -= step) {
+    const int least = onPaper ? kSmallestOnPaper * step : smallestPixels(pixelsOf(design, device));
+    bool everySize = true;  // every size it may take was tried
+    QFont smallest = font;
+    Line smallestLine = line;
+    for (int pixels = pixelsOf(font, device); pixels >= least; pixels -= step) {
+        smallest = font;
+        smallestLine = line;
         // A box lower than two lines holds one: the text shows whole on it or not at all. A static text
         // drawn smaller until its box holds two lines shows on them; a centred one stands on one line. A
         // title stands on one line in any box.
         if (place != Place::Top && box.height() >= 2 * line.height) {
             if (place == Place::Raised || font == design) return start();
+            everySize = false;
             break;
         }
         const bool across_ = !across || line.advance <= box.width();
         if (place == Place::Raised) {
             const int room = roomAbove(font, device);
             if (across_ && line.ascent + line.ink.bottom() - room <= box.height())
-                return {font, -qreal(room), false, line.ascent};
+                return {font, -qreal(room), false, line.ascent, text, false};
         } else if (place == Place::Top) {
             // At the top where its characters show whole there, else moved by as little as they need.
             const QRectF ink = grown(line.ink, font, device).united(hanInk(font, device));
             qreal baseline = line.ascent;
             if (across_ && inside(ink, box.height(), baseline)) return start();
             if (across_ && placeBaseline(ink, box.height(), baseline))
-                return {font, baseline - line.ascent, true, line.ascent};
+                return {font, baseline - line.ascent, true, line.ascent, text, false};
         } else if (across_) {
             if (font == design && showsCentred(font, line.ascent, line.descent, box.height(), device))
-                return {font, centredTop(), false, line.ascent};
+                return {font, centredTop(), false, line.ascent, text, false};
             qreal baseline = designBaseline;
             const QRectF own = grown(line.ink, font, device);
             const QRectF withHan = own.united(hanInk(font, device));
@@ -184,14 +205,30 @@ Fitted fitMeasured(const QFont& design, const QString& text, QSizeF box, Place p
             if (placeBaseline(withHan, box.height(), baseline) ||
                 placeBaseline(own, box.height(),
                               baseline = reachBaseline(hanInk(font, device), box.height(), baseline)))
-                return {font, baseline - line.ascent, true, line.ascent};
+                return {font, baseline - line.ascent, true, line.ascent, text, false};
         }
         font.setPixelSize(pixels - step);
         line = measure(font, text, device);
     }
-    // Too wide at every size: cut at the side, at the size its height takes. Too high at every size: as
-    // the design has it.
-    if (across) return fitMeasured(design, text, box, place, false, device);
+    // Too wide at every size it may take: cut with an ellipsis at the size its height takes, which the
+    // clerk reads whole where the pointer rests.
+    if (across) {
+        Fitted cut = fitMeasured(design, text, box, place, false, device);
+        const QFontMetricsF m(cut.font, device);
+        if (!onPaper && m.horizontalAdvance(text) > box.width()) {
+            // A box narrower than the ellipsis itself shows what of the text fits in it.
+            const QString start = m.elidedText(text, Qt::ElideRight, box.width());
+            cut.text = start.isEmpty() ? text : start;
+            cut.elided = true;
+        }
+        return cut;
+    }
+    // Too high at every size it may take: at the smallest, its characters centred in the box, cut at their
+    // top and foot alike.
+    if (everySize && !onPaper) {
+        const qreal baseline = reachBaseline(hanInk(smallest, device), box.height(), designBaseline);
+        return {smallest, baseline - smallestLine.ascent, true, smallestLine.ascent, text, false};
+    }
     font = design;
     line = measure(font, text, device);
     return start();
@@ -205,12 +242,12 @@ InkFitted fitInk(const QFont& design, const QRect& box, const std::function<QRec
     if (box.isEmpty()) return fitted;
     const int step = stepOf(device);
     QFont font = design;
+    const int least = smallestPixels(pixelsOf(design, device));
     for (int pixels = pixelsOf(font, device);; pixels -= step) {
         const QRect ink = inkAt(font);
         fitted = {font, 0, ink};
         if (ink.isEmpty()) return fitted;
-        if ((ink.height() <= box.height() && ink.width() <= box.width()) ||
-            pixels <= kSmallestPixels * step) {
+        if ((ink.height() <= box.height() && ink.width() <= box.width()) || pixels - step < least) {
             if (ink.top() < box.top())
                 fitted.shift = box.top() - ink.top();
             else if (ink.bottom() > box.bottom())
@@ -231,9 +268,10 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         QSizeF box;
         Place place;
         int dpiX, dpiY;
+        bool paper;
         bool operator==(const Key& other) const {
             return text == other.text && box == other.box && place == other.place && dpiX == other.dpiX &&
-                   dpiY == other.dpiY && font == other.font;
+                   dpiY == other.dpiY && paper == other.paper && font == other.font;
         }
     };
     // The text and the box tell most fits apart: a font is only compared, never formatted into a key.
@@ -243,7 +281,8 @@ Fitted fitLine(const QFont& design, const QString& text, QSizeF box, Place place
         }
     };
     thread_local std::unordered_map<Key, Fitted, KeyHash> fits;
-    Key key{design, text, box, place, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0};
+    Key key{design, text, box, place, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0,
+            onPaper};
     if (auto it = fits.find(key); it != fits.end()) return it->second;
     if (fits.size() > 4096) fits.clear();
     return fits.emplace(std::move(key), fitMeasured(design, text, box, place, true, device)).first->second;

@@ -41,7 +41,8 @@ namespace {
 // A static text's label, which starts its first line with the top of its characters at the top of its
 // text, as the classic Chinese face does whose line is as high as its characters: the text is raised by the
 // room its face leaves above its characters, and a one-line text still higher or wider than the label is
-// drawn smaller until it shows whole (textfit/text_fit.h).
+// drawn smaller until it shows whole (textfit/text_fit.h); one too wide at the smallest size it may take is
+// cut with "…", and its tooltip shows it whole.
 class TextLabel : public QLabel {
   public:
     TextLabel() {
@@ -50,9 +51,11 @@ class TextLabel : public QLabel {
         setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         fit();
     }
-    // The text as it shows, without the markup of its access key.
-    void setShown(const QString& text) {
-        shown_ = text;
+    // The text as it shows, without the markup of its access key (`shown`), and as the label is given it.
+    void setShown(const QString& shown, const QString& text, Qt::TextFormat format) {
+        shown_ = shown;
+        text_ = text;
+        format_ = format;
         fit();
     }
 
@@ -65,11 +68,11 @@ class TextLabel : public QLabel {
         }
     }
     // The size is fitted to the box the text was given: a smaller box fits it again, a larger one shows it
-    // as it was.
+    // as it was, but for a text cut with an ellipsis, which a wider box may show whole.
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (event->size().height() < fittedTo_.height() || event->size().width() < fittedTo_.width() ||
-            fittedTo_.isEmpty())
+            fittedTo_.isEmpty() || (elided_ && event->size().width() > fittedTo_.width()))
             fit();
     }
 
@@ -84,6 +87,12 @@ class TextLabel : public QLabel {
         const QFont& f = fitted.font;
         const int room = -int(fitted.top);
         if (f != font()) setFont(f);
+        const Qt::TextFormat format = fitted.elided ? Qt::PlainText : format_;
+        const QString& text = fitted.elided ? fitted.text : text_;
+        if (textFormat() != format) setTextFormat(format);
+        if (this->text() != text) setText(text);
+        elided_ = fitted.elided;
+        setToolTip(elided_ ? shown_ : QString());
         // The text's rectangle reaches a line below the label too, so that the toolkit never clips a
         // text to it (it does when the text's line is higher than the rectangle, and would cut the
         // overhang of an italic letter at the left): the label's own edges clip what shows.
@@ -94,7 +103,9 @@ class TextLabel : public QLabel {
 
     std::optional<QFont> design_;
     QSize fittedTo_;
-    QString shown_;
+    QString shown_, text_;
+    Qt::TextFormat format_ = Qt::PlainText;
+    bool elided_ = false;
     bool fitting_ = false;
 };
 
@@ -143,17 +154,16 @@ std::string StaticText::text() const {
 void StaticText::setText(std::string_view t) {
     text_ = std::string(t);
     const QString shown = q(t);
-    if (shown.contains(u'&')) {
-        label_->setTextFormat(Qt::RichText);
-        label_->setText(accessKeyMarkup(shown));
-    } else {
-        label_->setTextFormat(Qt::PlainText);
-        label_->setText(shown);
-    }
+    const bool markup = shown.contains(u'&');
+    const QString text = markup ? accessKeyMarkup(shown) : shown;
+    const Qt::TextFormat format = markup ? Qt::RichText : Qt::PlainText;
     if (auto* fitted = dynamic_cast<TextLabel*>(label_)) {
         QString plain = shown;
         plain.replace(QLatin1String("&&"), QString(QChar(1))).remove(u'&').replace(QChar(1), u'&');
-        fitted->setShown(plain.remove(u'\r'));
+        fitted->setShown(plain.remove(u'\r'), text, format);
+    } else {
+        label_->setTextFormat(format);
+        label_->setText(text);
     }
 }
 

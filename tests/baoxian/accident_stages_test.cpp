@@ -1,11 +1,13 @@
 // An accident case carried through its stages on both back-ends: each stage list shows exactly the cases
 // of its stage, each save moves them on by one stage in one unit of work, and a case that another
 // workstation moved on (or voided) meanwhile is refused with the row left as it was. The settlement slip
-// shows the stored compensation with its cents, or nothing.
+// shows the stored compensation, in whole yuan with the cents only where there are some, or nothing.
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "baoxian_fixture.h"
 #include "clerk_keys.h"
 #include "locks_watched.h"
+#include "pdf_text.h"
 #include "row_guard.h"
 #include "settlement_slip.h"
 #include "w_vazarad_shigu_baoan_jiesuan.h"
@@ -544,6 +547,54 @@ TEST_F(AccidentStages, SlipShowsTheStoredAmountOrNothing) {
     EXPECT_EQ(slip.describe("t_yinfu.text"), "");
     EXPECT_EQ(slip.describe("t_chehao.text"), "");
     EXPECT_EQ(settlement_slip_amount(vt::Decimal::parse("0.5").value()), "0.50");
+}
+
+// On paper the item line prints the compensation as the total line does: whole yuan, the cents only where
+// there are some; every word of the slip lies inside the paper.
+TEST_F(AccidentStages, TheSlipPrintsTheItemInWholeYuanAsItsTotal) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* stored;
+        const char* printed;
+    } cases[] = {{"2800", "2800"}, {"1500", "1500"}, {"800.50", "800.50"}};
+    long id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        reported(++id, "粤B12345",
+                 std::string("bz_tijiao = 1, bz_peifu = 1, bz_lingxianjin = 1, peifujine = ") + c.stored);
+        vt::DataWindow slip;
+        slip.setDataObject("d_jiesuan_print");
+        ASSERT_TRUE(settlement_slip_fill(slip, id));
+        const std::string file = folder.filePath(QString::number(id) + ".pdf").toStdString();
+        ASSERT_EQ(slip.modify("DataWindow.Print.Filename='" + file + "'"), "");
+        ASSERT_EQ(slip.print(), 1);
+        const std::vector<vt::test::PdfWord> words = vt::test::pdfWordBoxes(file);
+        if (words.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        const auto word = [&](const std::string& text) {
+            return std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.text == text; });
+        };
+        const auto heading = word("金额(元)");
+        const auto total = word("合计:");
+        ASSERT_NE(heading, words.end());
+        ASSERT_NE(total, words.end());
+        std::vector<const vt::test::PdfWord*> amounts;
+        for (const vt::test::PdfWord& w : words)
+            if (w.text == c.printed) amounts.push_back(&w);
+        ASSERT_EQ(amounts.size(), 2u) << "the item and the total";
+        // The item under its heading, between the heading and the total line; the total after "合计:".
+        EXPECT_NEAR(amounts[0]->xMin, heading->xMin, 12);
+        EXPECT_GT(amounts[0]->yMin, heading->yMax);
+        EXPECT_LT(amounts[0]->yMax, total->yMin);
+        EXPECT_GT(amounts[1]->xMin, total->xMax);
+        EXPECT_EQ(word(std::string(c.printed) + ".00"), words.end());
+        const double a4[] = {210 / 25.4 * 72, 297 / 25.4 * 72};
+        for (const vt::test::PdfWord& w : words) {
+            EXPECT_GE(w.xMin, 0) << w.text;
+            EXPECT_LE(w.xMax, a4[0]) << w.text;
+            EXPECT_LE(w.yMax, a4[1]) << w.text;
+        }
+    }
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ TEST_F(DuesRange, TheSaveRefusesInItsOrderAndWritesNothing) {
         const std::vector<Case> cases = {
             {"no amount", true, "0.00", "2026", "03", "2026", "预缴记录必须大于0再保存,请核实!"},
             {"a negative amount", true, "-5", "2026", "03", "2026", "预缴记录必须大于0再保存,请核实!"},
+            {"less than one yuan", true, "0.50", "2026", "03", "2026", "预缴记录必须大于0再保存,请核实!"},
+            {"just under one yuan", true, "0.99", "2026", "03", "2026", "预缴记录必须大于0再保存,请核实!"},
             {"letters", true, "abc", "2026", "03", "2026", "预缴记录必须大于0再保存,请核实!"},
             {"no vehicle", false, "10", "2026", "03", "2026",
              " 车牌号码为空,请核实，请输入车牌号码后回车，查询车辆缴费计划后再缴纳费用!"},
@@ -132,7 +134,8 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
         ASSERT_EQ(w.dw_1->getItem(1, "车牌号码").toString(), "粤A1");
         ASSERT_EQ(w.dw_luru->rowCount(), 2);
         screenshot(w);
-        vt::test::typeOver(w.sle_1, "0.50");
+        // One yuan, the least amount taken.
+        vt::test::typeOver(w.sle_1, "1");
         vt::test::typeOver(w.sle_yue2, "06");
         EXPECT_EQ(says([&] { vt::test::clickButton(w.cb_2); }), "缴费成功!");
         // The list is read again: the other fee type's row still shows March as it was.
@@ -140,9 +143,9 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
         std::vector<std::string> march;
         for (long r = 1; r <= 2; ++r)
             march.push_back(vt::String(w.dw_luru->getItem(r, "yuefen3yishou"), "0.00"));
-        EXPECT_EQ(march, (std::vector<std::string>{"300.50", "300.00"}));
+        EXPECT_EQ(march, (std::vector<std::string>{"301.00", "300.00"}));
     });
-    EXPECT_EQ(received(live_, 3), "300.50");
+    EXPECT_EQ(received(live_, 3), "301.00");
     EXPECT_EQ(received(other_, 3), "300.00");
     EXPECT_EQ(received(live_, 6), "0.00");
     std::string voucher, remark, collector, printed;
@@ -156,7 +159,7 @@ TEST_F(DuesRange, TheAmountLandsOnTheStartMonthWithAPaymentOfItsOwn) {
     EXPECT_EQ(collector, "李出纳");
     EXPECT_EQ(printed, "0");
     EXPECT_EQ(month.toInt64(), 3);
-    EXPECT_EQ(vt::String(amount, "0.00"), "0.50");
+    EXPECT_EQ(vt::String(amount, "0.00"), "1.00");
 }
 
 // A click into the amount box, which shows 0.00, selects it as Tab does: the amount typed is the one booked.

@@ -4,10 +4,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "clerk_keys.h"
 #include "datawindow/definition.h"
 #include "dwcontrol/datawindow_control.h"
+#include "dwrender/fitted_line.h"
 #include "paints_seen.h"
 #include "text_ink.h"
 #include "window/window.h"
@@ -784,10 +787,11 @@ column(band=detail id=1 name=chepai tabsequence=10 x="0" y="4" width="640" heigh
     EXPECT_EQ(shown, ink(212)) << "the field shows " << shown.width() << "x" << shown.height();
 }
 
-// A check box and radio buttons whose texts stand in boxes lower than the line of a 9-point face of this
-// desktop, and a group box narrower than its title (4 units down are a pixel, 9 across 2): each text
-// shows whole in its object, its ink there what it is in an object 200 pixels higher at the size it is
-// drawn at (the data-window text sweep's measure).
+// A check box and radio buttons whose texts stand in boxes no higher than the line of a 9-point face of
+// this desktop (though as high as its characters at the least size a text is drawn at), and a group box
+// narrower than its title (4 units down are a pixel, 9 across 2): each text shows whole in its object, its
+// ink there what it is in an object 200 pixels higher at the size it is drawn at (the data-window text
+// sweep's measure).
 struct LowLabel {
     const char* name;
     const char* object;
@@ -819,7 +823,7 @@ table(column=(type=char(1) name=bz dbname="bz" values="未审核~t0/已审核~t1
     ASSERT_FALSE(labels.empty());
     const QFontMetrics design(renderer.font(o, 1));
     for (const dw::Renderer::Label& label : labels)
-        ASSERT_TRUE((label.box & o.rect).height() < design.height() ||
+        ASSERT_TRUE((label.box & o.rect).height() <= design.height() ||
                     design.horizontalAdvance(label.text) > label.box.width())
             << label.text.toStdString() << " has room for its line";
     std::vector<std::string> cut;
@@ -832,14 +836,53 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LowLabel{
             "check_box_text",
-            R"(column(band=detail id=1 name=bz x="0" y="4" width="400" height="40" checkbox.on="1" checkbox.off="0" checkbox.text="已作废" font.face="宋体" font.height="-9" background.mode="1"))"},
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="400" height="48" checkbox.on="1" checkbox.off="0" checkbox.text="已作废" font.face="宋体" font.height="-9" background.mode="1"))"},
         LowLabel{
             "radio_captions_in_a_row_below_the_field",
-            R"(column(band=detail id=1 name=bz x="0" y="4" width="900" height="40" radiobuttons.columns=2 font.face="宋体" font.height="-9" background.mode="1"))"},
+            R"(column(band=detail id=1 name=bz x="0" y="4" width="900" height="48" radiobuttons.columns=2 font.face="宋体" font.height="-9" background.mode="1"))"},
         LowLabel{
             "group_box_title",
             R"(groupbox(band=detail text="行驶方向" name=gb_1 x="0" y="4" height="200" width="180" color="0" font.face="宋体" font.height="-9" background.mode="1"))"}),
     [](const testing::TestParamInfo<LowLabel>& info) { return std::string(info.param.name); });
+
+// A cell's value and a check box's text too wide for their boxes at the least size they may take are cut
+// with "…" and show whole in the tooltip where the pointer rests; a value that fits has no tooltip.
+TEST_F(DataWindowTest, ATextCutWithAnEllipsisShowsWholeWhereThePointerRests) {
+    dw_ = std::make_unique<DataWindow>();
+    std::string error;
+    ASSERT_EQ(dw_->create(R"(release 6; datawindow(units=0 color=16777215 processing=0)
+header(height=0) detail(height=80) summary(height=0) footer(height=0)
+table(column=(type=char(60) name=addr dbname="addr") column=(type=char(1) name=bz dbname="bz"))
+column(band=detail id=1 name=addr x="0" y="4" width="400" height="64" font.face="宋体" font.height="-9")
+column(band=detail id=2 name=bz x="500" y="4" width="160" height="64" checkbox.text="作废" checkbox.on="1" checkbox.off="0" font.face="宋体" font.height="-9")
+)",
+                          &error),
+              1)
+        << error;
+    dw_->setGeometry({0, 0, 1200, 400});
+    const long row = dw_->insertRow(0);
+    dw_->widget()->show();
+    const auto tipAt = [&](QPoint at) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QWidget* canvas = dw_->canvas();
+        QHelpEvent help(QEvent::ToolTip, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &help);
+        drain();
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    const QPoint addr(unitsToPixelsX(200), unitsToPixelsY(36));
+    dw_->setItem(row, "addr", "长沙");
+    EXPECT_EQ(tipAt(addr), "");
+    dw_->setItem(row, "addr", "湖南省长沙市芙蓉区五一大道100号金融大厦");
+    EXPECT_EQ(tipAt(addr), "湖南省长沙市芙蓉区五一大道100号金融大厦");
+    dw::Renderer& renderer = dw_->renderer();
+    const dw::RenderObject& box = renderer.objects().back();
+    const std::vector<dw::Renderer::Label> labels = renderer.labels(box, row);
+    ASSERT_EQ(labels.size(), 1u);
+    ASSERT_TRUE(dw::fittedLabel(renderer, box, row, labels[0]).elided);
+    EXPECT_EQ(tipAt(labels[0].box.center()), "作废");
+}
 
 // Where a band or an object shows follows the rows above it and the scroll position, in the window's
 // units from the control's corner; nothing while it is out of view; the layout watcher hears each move.

@@ -1,11 +1,15 @@
 // The accident form driven as a clerk drives it: the proposed numbers, the checks of a new and of a
 // stored accident, the amounts with their cents, the stored sheet's preview, the refresh of the accident
 // list on closing, and the vehicle picker writing into the form, on both back-ends.
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +17,9 @@
 #include "list_frame.h"
 #include "mishap_fixture.h"
 #include "pdf_text.h"
-#include "print/print.h"
 #include "w_find_cp_accecs.h"
 #include "w_shigu_dengji.h"
+#include "window/graphics.h"
 
 namespace mishap_test {
 namespace {
@@ -182,7 +186,13 @@ TEST_F(AccidentForm, LeavingAsksAndYesRunsTheChecks) {
 }
 
 TEST_F(AccidentForm, ThePrintShowsTheStoredAccident) {
-    store("insert into T_事故登记 (事故编号, 车辆牌号, 事故地点) values ('00001', '湘A00001', '城东')");
+    store(
+        "insert into T_事故登记 (事故编号, 车辆牌号, 司机姓名, 准驾车型, 事故时间, 事故地点, 事故责任人, "
+        "申请理陪时间, 理赔金额, 结案时间, 保险公司, 发动机号, 车架号, 投保险种, 保险勘查人, 现场民警, "
+        "事故认定书编号, 损害赔偿调解号, 责任比例, 公司垫付项目, 公司垫付金额, 保险勘查人电话, 现场民警电话) "
+        "values ('00001', '湘A00001', '李师傅', 'B', '2026-03-01', '城东', '张三', '2026-03-02', 1200.5, "
+        "'2026-03-20', '国瑞保险', 'E001', 'F001', '交强险', '王勘查', '赵民警', 'RD001', 'TJ001', '100%', "
+        "'拖车费', 300, '13800000001', '13800000002')");
     Form* w = form("00001");
     ASSERT_TRUE(w);
     type(w->dw_1, 1, "事故地点", "城西");
@@ -192,20 +202,80 @@ TEST_F(AccidentForm, ThePrintShowsTheStoredAccident) {
     EXPECT_EQ(g_previewRows, 1);
     EXPECT_EQ(w->dw_print->getItem(1, "事故地点").toString(), "城东");
 
-    // On paper the page number ends at the layout's right edge as it does in the layout, which fits A4
-    // though not between the report's margins.
+    // On A4 every word lies inside the report's own margins (110 units, 6.35 mm: the sheet prints at its
+    // size on a printer that cannot print nearer the edge), the page number whole; the fields stand in
+    // their ten lines, the place and the insurer on lines of their own.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string file = folder.filePath("accident.pdf").toStdString();
     ASSERT_EQ(w->dw_print->modify("DataWindow.Print.Filename='" + file + "'"), "");
     ASSERT_EQ(w->dw_print->print(), 1);
+    if (const char* shots = std::getenv("VANTOREL_SCREENSHOT"))
+        QFile::copy(QString::fromStdString(file), QString::fromUtf8(shots) + "/accident_sheet.pdf");
     const std::vector<vt::test::PdfWord> words = vt::test::pdfWordBoxes(file);
     if (words.empty()) GTEST_SKIP() << "pdftotext is not installed";
-    const double right = (210 - vt::print::kLeastMarginMm) / 25.4 * 72;  // A4, less the least margin
-    for (const vt::test::PdfWord& word : words) EXPECT_LE(word.xMax, right + 0.01) << word.text;
-    EXPECT_NE(std::find_if(words.begin(), words.end(),
-                           [](const vt::test::PdfWord& word) { return word.text == "页，共"; }),
-              words.end());
+    const double margin = vt::unitsToPixelsX(110) / 96.0 * 72;
+    const double right = 210 / 25.4 * 72 - margin;
+    for (const vt::test::PdfWord& word : words) {
+        EXPECT_GE(word.xMin, margin - 0.01) << word.text;
+        EXPECT_LE(word.xMax, right + 0.01) << word.text;
+    }
+    const auto starting = [&](const std::string& label) -> const vt::test::PdfWord* {
+        for (const vt::test::PdfWord& word : words)
+            if (word.text.starts_with(label)) return &word;
+        return nullptr;
+    };
+    const vt::test::PdfWord* printedAt = starting("打印时间：");
+    ASSERT_TRUE(printedAt);
+    std::string pageText;
+    for (const vt::test::PdfWord& word : words)
+        if (std::abs(word.yMin - printedAt->yMin) < 2 && word.xMin > right / 2) pageText += word.text;
+    EXPECT_EQ(pageText, "第1页，共1页");
+    const std::vector<std::vector<std::string>> lines = {{"车辆牌号:", "司机姓名:", "准驾车型:"},
+                                                         {"事故时间:", "事故责任人:", "理赔金额:"},
+                                                         {"结案时间:", "申请理陪时间:", "车架号:"},
+                                                         {"事故地点:"},
+                                                         {"保险公司:"},
+                                                         {"发动机号:", "投保险种:"},
+                                                         {"保险勘查人:", "现场民警:", "损害赔偿调解号:"},
+                                                         {"现场民警电话:", "保险勘查人电话:"},
+                                                         {"责任比例:", "事故认定书编号:"},
+                                                         {"公司垫付项目:", "公司垫付金额:"}};
+    double above = printedAt->yMax;
+    for (const std::vector<std::string>& line : lines) {
+        const vt::test::PdfWord* first = starting(line.front());
+        ASSERT_TRUE(first) << line.front();
+        EXPECT_GT(first->yMin, above) << line.front() << " below the line before";
+        double left = 0;
+        for (const std::string& label : line) {
+            const vt::test::PdfWord* word = starting(label);
+            ASSERT_TRUE(word) << label;
+            EXPECT_NEAR(word->yMin, first->yMin, 1) << label << " on the line of " << line.front();
+            EXPECT_GT(word->xMin, left) << label;
+            left = word->xMax;
+        }
+        if (line.size() == 1) {
+            // A line of its own: nothing else on it but its value.
+            int onIt = 0;
+            for (const vt::test::PdfWord& word : words) onIt += std::abs(word.yMin - first->yMin) < 2 ? 1 : 0;
+            EXPECT_LE(onIt, 2) << line.front();
+        }
+        above = first->yMax;
+    }
+    for (const char* value : {"城东", "国瑞保险", "1200.50", "300.00", "13800000002"})
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const vt::test::PdfWord& word) {
+            return word.text.ends_with(value);
+        })) << value;
+
+    // The register's sheets (the list's print of every accident) are this sheet, object for object.
+    vt::DataWindow sheets;
+    sheets.setDataObject("dw_shiguluru_print_child");
+    std::stringstream objects(w->dw_print->describe("DataWindow.Objects"));
+    for (std::string object; std::getline(objects, object, '\t');)
+        for (const char* property : {".x", ".y", ".width", ".height", ".text", ".format"})
+            EXPECT_EQ(sheets.describe(object + property), w->dw_print->describe(object + property))
+                << object << property;
+    EXPECT_EQ(sheets.describe("DataWindow.Detail.Height"), w->dw_print->describe("DataWindow.Detail.Height"));
 }
 
 TEST_F(AccidentForm, ThePickerWritesTheVehicleIntoTheFormsCurrentRow) {

@@ -277,7 +277,9 @@ inline void labelsCut(DataWindow& dw, const dw::RenderObject& o, const std::vect
         const int wider = o.editStyle == "checkbox" ? QFontMetrics(renderer.font(o, row)).height() : 0;
         for (size_t i = 0; i < labels.size(); ++i) {
             if (labels[i].text.trimmed().isEmpty()) continue;
-            const QFont fitted = dw::fittedLabel(renderer, o, row, labels[i]).font;
+            const textfit::Fitted fit = dw::fittedLabel(renderer, o, row, labels[i]);
+            if (fit.elided) continue;  // cut with "…" by the rule, whole in its tooltip
+            const QFont fitted = fit.font;
             const QImage shown = labelInk(renderer, o, row, i, o.rect.height(), 0);
             const QImage whole = labelInk(renderer, o, row, i, o.rect.height() + kHigher, wider, fitted);
             if (shown != whole) {
@@ -324,7 +326,11 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
         }
         for (long row : onRows) {
             if (!renderer.isVisible(o, row) || renderer.displayText(o, row).empty()) continue;
-            const QFont fitted = dw::fittedLine(renderer, o, row).font;
+            const textfit::Fitted fit = dw::fittedLine(renderer, o, row);
+            // A text too wide at the least size it may take is cut with "…" by the rule, and shows whole
+            // in its tooltip (tested where such values are shown).
+            if (fit.elided) continue;
+            const QFont fitted = fit.font;
             // A box too low for a second line shows the text on one line: the box high enough is as
             // high as that still, and wider, unless the text is wider than its box (a pixel inside its
             // sides) at the smallest size it is drawn at: then it is cut at the side.
@@ -333,10 +339,11 @@ inline void dataWindowTextsCut(DataWindow& dw, std::vector<std::string>& out) {
             const bool oneLine = design < 2 * line;
             const int higher = oneLine ? design + (2 * line - 1 - design) / 2 * 2 : design + kHigher;
             const QString text = QString::fromStdString(renderer.displayText(o, row));
-            // The smallest size the fit rule draws it at: 6 pixels, or a size at which the box would
-            // hold a second line.
+            // The smallest size the fit rule draws it at: the least of its design's size, or a size at
+            // which the box would hold a second line.
             QFont smallest = fitted;
-            for (int pixels = QFontInfo(fitted).pixelSize(); pixels >= textfit::kSmallestPixels; --pixels) {
+            const int least = textfit::smallestPixels(QFontInfo(renderer.font(o, row)).pixelSize());
+            for (int pixels = QFontInfo(fitted).pixelSize(); pixels >= least; --pixels) {
                 QFont f = fitted;
                 f.setPixelSize(pixels);
                 if (2 * QFontMetricsF(f).height() <= design) break;

@@ -1,10 +1,15 @@
 // Layout units, colour values, the resize service, centring and label access keys.
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTextDocument>
 
+#include <cmath>
+
 #include "support.h"
+#include "textfit/text_fit.h"
 
 namespace vt::test {
 namespace {
@@ -317,6 +322,51 @@ INSTANTIATE_TEST_SUITE_P(Labels, StaticTextAccessKeys,
                                          AccessKeyCase{"<b>&x</b>  y", "<b>x</b>  y"},
                                          AccessKeyCase{"第一行\n&第二行", "第一行\n第二行"},
                                          AccessKeyCase{"无键", "无键"}));
+
+// A static text too wide for its box is drawn smaller only down to four fifths of its design's size; past
+// that it is cut with "…" at the size its height takes, and its tooltip where the pointer rests shows it
+// whole. Widened, it shows whole and has no tooltip.
+TEST(StaticTextFit, ATextTooWideIsCutWithAnEllipsisAndShowsWholeWherePointerRests) {
+    const QString address = QStringLiteral("湖南省长沙市芙蓉区五一大道100号");
+    StaticText st;
+    st.setFont("宋体", -9);
+    st.setText(address.toStdString());
+    auto* label = qobject_cast<QLabel*>(st.widget());
+    ASSERT_NE(label, nullptr);
+    st.resize(pixelsToUnitsX(1000), 64);  // wide enough: the label shows its design's size
+    label->show();                        // a label on the screen is fitted as it is sized
+    drain();
+    const int design = QFontInfo(label->font()).pixelSize();
+    const int whole = QFontMetrics(label->font(), label).horizontalAdvance(address);
+    QFont least = label->font();
+    least.setPixelSize(textfit::smallestPixels(design));
+    const int atLeast = int(std::ceil(QFontMetricsF(least, label).horizontalAdvance(address)));
+    // As wide as it needs, as wide as it is at the least size, and half as wide: whole at its size, whole
+    // smaller, cut.
+    const struct {
+        int width;  // pixels
+        bool cut;
+        bool atDesign;
+    } cases[] = {{whole + 4, false, true},
+                 {atLeast + 4, false, false},
+                 {whole / 2, true, true},
+                 {whole + 4, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        st.resize(pixelsToUnitsX(c.width), 64);
+        drain();
+        EXPECT_GE(QFontInfo(label->font()).pixelSize(), textfit::smallestPixels(design));
+        const bool cut = label->text().endsWith(QChar(0x2026));
+        EXPECT_EQ(cut, c.cut) << label->text().toStdString();
+        EXPECT_EQ(QFontInfo(label->font()).pixelSize() == design, c.atDesign);
+        EXPECT_LE(QFontMetrics(label->font(), label).horizontalAdvance(label->text()), label->width());
+        EXPECT_EQ(label->toolTip(), cut ? address : QString());
+        if (cut) {
+            EXPECT_TRUE(address.startsWith(label->text().chopped(1)));
+        }
+        EXPECT_EQ(st.text(), address.toStdString());
+    }
+}
 
 }  // namespace
 }  // namespace vt::test
