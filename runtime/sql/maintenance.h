@@ -37,11 +37,13 @@
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): the working copies that restores of
 // processes that are gone left in the temporary folder are removed (as at the program's start); refused
 // while the transaction object holds uncommitted work (a transaction that has only read ends), and when the
-// source is a file of the database. From here on the backup's integrity check reads the backup on a thread
-// of its own (a backup that fails it is refused, nothing replaced), while the backup is copied through
-// SQLite (a read-only connection on it and the backup API, so that its -wal file is read with it; the
-// backup is left as it is) to vantorel-restore-<process>-XXXXXX.db in the temporary folder, a working file
-// that keeps no journal and waits for no write to reach the disk, and the upgrade runs on the copy (with
+// source is a file of the database. From here on the backup's integrity check (PRAGMA integrity_check,
+// every page and every index entry against its row, on the file mapped into memory: sql::sqliteIntegrity)
+// reads the backup on a thread of its own (a backup that fails it is refused as damaged, nothing
+// replaced), while the backup is copied through SQLite on another (a read-only connection on it and the
+// backup API, so that its -wal file is read with it; the backup is left as it is) to
+// vantorel-restore-<process>-XXXXXX.db in the temporary folder, a working file that keeps no journal and
+// waits for no write to reach the disk, and the upgrade runs on the copy on that thread too (with
 // the planner's statistics of what it lays; a copy it cannot bring up is refused: nothing is replaced); the
 // copy must hold every table of the open database, and another connection on the file refuses it ("in
 // use"); the journal leaves WAL and a thread of its own copies the copy's pages into the database file

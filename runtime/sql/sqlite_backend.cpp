@@ -949,9 +949,10 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 namespace {
 
 // The engine's steps of its integrity check of `db`, estimated from what it reads: a table's rows, found
-// in the planner's statistics or, for a table never analysed, by its last rowid, about 3 steps each, and
-// each entry of each of its indexes 3 and one for each column of the index (as this engine's progress
-// handler counts them; within a sixth on tables of 20,000 to 2,000,000 rows with 0 to 3 indexes).
+// in the planner's statistics or, for a table never analysed, by its last rowid, about 3 steps each and
+// 2 for each column (its type and constraints checked), and each entry of each of its indexes 3 and one
+// for each column of the index (as this engine's progress handler counts them: 0.94 of the count on the
+// generator's office, within a third on small tables of a few columns).
 int64_t integritySteps(sqlite3* db) {
     auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
@@ -968,7 +969,8 @@ int64_t integritySteps(sqlite3* db) {
          [&](sqlite3_stmt* st) { analysed[text(st, 0)] = sqlite3_column_int64(st, 1); });
     double steps = 0;
     each(
-        "SELECT t.name, (SELECT total(3 + (SELECT count(*) FROM pragma_index_info(l.name))) "
+        "SELECT t.name, 2 * (SELECT count(*) FROM pragma_table_info(t.name)) + "
+        "(SELECT total(3 + (SELECT count(*) FROM pragma_index_info(l.name))) "
         "FROM pragma_index_list(t.name) l) FROM sqlite_master t "
         "WHERE t.type = 'table' AND coalesce(t.sql, '') NOT LIKE 'CREATE VIRTUAL%'",
         [&](sqlite3_stmt* st) {

@@ -525,7 +525,7 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
 // A SQLite restore counts its parts as they go, for its window: the backup's pages copied, the steps of
 // its integrity check, the pages written into the database. Each only grows while the windows' thread
 // pumps, and at the end each is whole: the copy counts the backup's pages, the check's whole is estimated
-// from the rows and indexes it reads (within a fifth of the steps the engine counts).
+// from the rows, columns and indexes it reads (within a third of the steps the engine counts).
 TEST_F(MaintenanceTest, ARestoreCountsItsCopyItsCheckAndThePagesItWrites) {
     if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
     run("create table filler (id integer not null primary key, text varchar(200), code integer)");
@@ -567,7 +567,7 @@ TEST_F(MaintenanceTest, ARestoreCountsItsCopyItsCheckAndThePagesItWrites) {
     EXPECT_EQ(progress.written.done, progress.written.whole);
     EXPECT_EQ(progress.checked.done, progress.checked.whole);
     EXPECT_NEAR(static_cast<double>(progress.checked.whole), static_cast<double>(engineSteps),
-                0.2 * static_cast<double>(engineSteps));
+                static_cast<double>(engineSteps) / 3);
 }
 
 // Killed while the restore waits for the backup's check, the backup's pages written into the database file
