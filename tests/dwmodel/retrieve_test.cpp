@@ -312,6 +312,8 @@ table(column=(type=long key=yes name=id dbname="flags.id" )
 // their own beside the driver's read, and the failure reaches sqlca whichever of the two meets it first.
 // The server pauses after the first rows of the read (past those handed on the reading thread itself),
 // where the session is ended from a second connection; twenty runs, so that a race between the two shows.
+// While the failure is told (a message box waiting for the clerk) a timer's read runs on the transaction
+// object, on a new session: once told, the transaction object tells the failure again.
 TEST_F(RetrieveTest, AReadTheServerEndsInItsMiddleFailsOnTheStoreAndOnTheTransactionObject) {
     if (!onPostgres()) GTEST_SKIP() << "an embedded database has no session to end";
     DbError err;
@@ -326,6 +328,18 @@ TEST_F(RetrieveTest, AReadTheServerEndsInItsMiddleFailsOnTheStoreAndOnTheTransac
     ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
     Transaction admin;
     ASSERT_EQ(connectOther(admin), 0) << admin.SQLErrText;
+    struct Meanwhile final : ModelEvents {
+        Transaction& tx;
+        int told = 0;
+        explicit Meanwhile(Transaction& t) : tx(t) {}
+        bool watchesRows() const override { return false; }
+        long dbError(long, std::string_view, std::string_view, Buffer, long) override {
+            ++told;
+            long one = 0;
+            tx.selectInto("select 1", {}, {&one});
+            return 1;
+        }
+    } meanwhile(db());
     {
         DataStore ds;
         ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
@@ -334,6 +348,7 @@ table(column=(type=long name=id dbname="paused_rows.id" )
  retrieve="select id, txt from paused_rows" ) )dw"),
                   1);
         ds.setTransObject(db());
+        ds.setEvents(&meanwhile);
         for (int run = 1; run <= 20; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             std::string ended;
@@ -360,6 +375,7 @@ table(column=(type=long name=id dbname="paused_rows.id" )
             server.join();
             ASSERT_EQ(ended, "");
             EXPECT_EQ(got, -1);
+            EXPECT_EQ(meanwhile.told, run) << "told once";
             EXPECT_FALSE(ds.lastError().empty());
             EXPECT_EQ(*db().SQLCode, -1) << "the transaction object tells the failure too";
             EXPECT_FALSE(db().SQLErrText.empty());
