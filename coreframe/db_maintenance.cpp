@@ -1,5 +1,7 @@
 #include "db_maintenance.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 #include "schema/schema.h"
@@ -16,6 +18,27 @@ vt::MaintenanceTools tools() {
 
 void pump() {
     QCoreApplication::processEvents();
+}
+
+// A restore's pump: what each part has done, in the progress window under its text, and a bar of the
+// whole (the copy and the write a page each, the check two: it reads every page, then looks every row up
+// in its table's indexes), then the events. A restore that counts nothing (PostgreSQL's tool) shows the
+// window's text alone.
+vt::MaintenancePump restorePump(const vt::MaintenanceProgress& progress) {
+    return [&progress] {
+        if (progress.copied.whole > 0 || progress.checked.whole > 0) {
+            auto percent = [](const vt::MaintenanceProgress::Part& part) {
+                return std::to_string(static_cast<int>(100 * part.share())) + "%";
+            };
+            const double whole =
+                (progress.copied.share() + 2 * progress.checked.share() + progress.written.share()) / 4;
+            vt::BusyScope::progress("复制备份 " + percent(progress.copied) + "  检查备份 " +
+                                        percent(progress.checked) + "  写入数据库 " +
+                                        percent(progress.written),
+                                    std::clamp(static_cast<int>(100 * whole), 0, 99));
+        }
+        pump();
+    };
 }
 
 // The installer's upgrade: tables, columns, indexes and triggers of this build (an earlier build's rounding
@@ -35,7 +58,8 @@ vt::MaintenanceResult backupNow(const std::string& target) {
 
 vt::MaintenanceResult restoreNow(const std::string& source) {
     vt::BusyScope busy("正在恢复数据库,请稍候...", true);
-    return vt::restoreDatabase(vt::sqlca(), source, tools(), pump, upgrade);
+    vt::MaintenanceProgress progress;
+    return vt::restoreDatabase(vt::sqlca(), source, tools(), restorePump(progress), upgrade, &progress);
 }
 
 std::string backupFileName() {
@@ -94,16 +118,21 @@ std::string restoreFailureText(const vt::MaintenanceResult& r) {
         case vt::MaintenanceError::NotFound:
             return vt::withDetails("找不到要恢复的备份文件，未恢复任何数据。", r.text);
         case vt::MaintenanceError::NotABackup:
-            return "所选文件不是本系统的数据库备份，未恢复任何数据。";
+            return vt::withDetails("所选文件不是本系统的数据库备份，未恢复任何数据。", reasonOf(r));
+        case vt::MaintenanceError::DamagedBackup:
+            return vt::withDetails(
+                "所选备份文件已损坏(不能完整读出，或没有通过完整性检查)，未恢复任何数据。"
+                "\r\n请选择另一份备份。",
+                reasonOf(r));
         case vt::MaintenanceError::OtherBackEnd:
             return "所选文件是另一种数据库的备份，未恢复任何数据。";
         case vt::MaintenanceError::Outdated:
-            return "所选备份不能升级到本系统当前的数据库结构，未恢复任何数据。\r\n" + r.text;
+            return vt::withDetails("所选备份不能升级到本系统当前的数据库结构，未恢复任何数据。", reasonOf(r));
         case vt::MaintenanceError::NotUpgraded:
-            return "数据已恢复，但升级数据库结构时出错。请退出程序后重新进入(进入时会再次升级)。\r\n" +
-                   r.text;
+            return vt::withDetails(
+                "数据已恢复，但升级数据库结构时出错。请退出程序后重新进入(进入时会再次升级)。", reasonOf(r));
         default:
-            return "数据恢复失败，数据未作改动。\r\n" + r.text;
+            return vt::withDetails("数据恢复失败，数据未作改动。", reasonOf(r));
     }
 }
 
@@ -112,7 +141,9 @@ void registerRestoreProcedure() {
         "P_数据库恢复", [](vt::Transaction& tx, std::vector<vt::Value>& args) -> long {
             const std::string file =
                 args.size() > 1 && !args[1].isNull() ? args[1].toString() : std::string();
-            vt::MaintenanceResult r = vt::restoreDatabase(tx, file, tools(), pump, upgrade);
+            vt::MaintenanceProgress progress;
+            vt::MaintenanceResult r =
+                vt::restoreDatabase(tx, file, tools(), restorePump(progress), upgrade, &progress);
             std::string told = r ? std::string() : restoreFailureText(r);
             // The restore window takes its file from its setting: the clerk is told where it is named.
             if (r.error == vt::MaintenanceError::NoFile)

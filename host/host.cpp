@@ -164,7 +164,8 @@ SchemaProgressSink schemaProgressWindow() {
                         std::to_string(p.steps) + " 项";
                 break;
             case SchemaProgress::Stage::Statistics:
-                doing = "统计新索引的数据分布";
+                doing = "统计新索引的数据分布:第 " + std::to_string(p.step) + " 个表,共 " +
+                        std::to_string(p.steps) + " 个表";
                 break;
         }
         if (p.stage != SchemaProgress::Stage::Waiting)
@@ -258,7 +259,10 @@ QIcon programIcon() {
 void installDeskServices() {
     // Every window of the program carries the program's own icon, sheets and dialogs included.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setWindowIcon(programIcon());
-    setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); }});
+    setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); },
+                   [](const std::string& text, const std::string& doing, int percent) {
+                       showMessageProgress(text, doing, percent);
+                   }});
     print::setPrintedFileNotice(
         [](const std::string& path) { MessageBox("提示", "已打印到文件:\n" + path, MsgIcon::Information); });
     print::setPrintFailedNotice([](const std::string& path) {

@@ -36,7 +36,7 @@ void showMessageProgress(const std::string& text, const std::string& doing, int 
     auto* m = openInstance<w_message>("w_message");
     if (!m) m = OpenWithParm("w_message", text).as<w_message>();
     if (!m) return;
-    if (m->st_1->text() != text) m->st_1->setText(text);
+    if (!text.empty() && m->st_1->text() != text) m->st_1->setText(text);
     m->st_2->setText(doing);
     m->st_2->setVisible(true);
     if (percent < 0) {

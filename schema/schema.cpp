@@ -519,6 +519,37 @@ bool tableRows(Backend& be, std::map<std::string, double>& out, DbError& err) {
     return true;
 }
 
+// The name of the index a step creates (lower case, unquoted), empty for any other step.
+std::string createdIndex(std::string_view text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (words.size() < 7 && at < text.size()) {
+        const size_t b = text.find_first_not_of(" \t\r\n", at);
+        if (b == std::string_view::npos) break;
+        size_t e = b;
+        const char open = text[b];
+        if (open == '"' || open == '[' || open == '`') {
+            const char close = open == '[' ? ']' : open;
+            e = text.find(close, b + 1);
+            if (e == std::string_view::npos) break;
+            words.push_back(std::string(text.substr(b + 1, e - b - 1)));
+            at = e + 1;
+            continue;
+        }
+        while (e < text.size() && !std::isspace(static_cast<unsigned char>(text[e])) && text[e] != '(') ++e;
+        if (e == b) break;
+        words.push_back(std::string(text.substr(b, e - b)));
+        at = e;
+    }
+    size_t w = 0;
+    auto next = [&](std::string_view word) { return w < words.size() && Lower(words[w]) == word && ++w; };
+    if (!next("create")) return {};
+    next("unique");
+    if (!next("index")) return {};
+    if (next("if") && !(next("not") && next("exists"))) return {};
+    return w < words.size() ? Lower(words[w]) : std::string();
+}
+
 // Whether a step reads its table's rows: an index, or the pieces of the values a table holds already.
 bool readsRows(std::string_view text) {
     const std::string head = Lower(text.substr(0, 24));
@@ -882,11 +913,11 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     if (!look()) return -1;
     const FastIndexes fast(*be);
     bool laid = false, trigramsRefused = false;
-    // Each step weighs the rows it reads, one at least; the statistics weigh the rows of the tables they
-    // read.
+    // Each step weighs the rows it reads, one at least; the statistics, a step for each table laid on after
+    // the steps, weigh the rows of the indexes they read.
     std::vector<double> weights;
-    std::set<std::string> analyse;
-    double statisticsWeight = 0;
+    std::map<std::string, double> analyse;  // the tables laid on, with the weight of their statistics
+    std::set<std::string> laidIndexes;      // lower case
     told = {SchemaProgress::Stage::Laying, 0, 0, 0, static_cast<int>(steps.size())};
     telling = true;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -895,10 +926,12 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         const double weight = reads && n != rows.end() ? std::max(1.0, n->second) : 1.0;
         weights.push_back(weight);
         told.total += weight;
-        if (reads && analyse.insert(stepTables[i]).second) statisticsWeight += weight;
+        if (!reads) continue;
+        analyse[stepTables[i]] += weight;
+        if (const std::string index = createdIndex(steps[i].text); !index.empty()) laidIndexes.insert(index);
     }
     const double layingWeight = told.total;
-    told.total += statisticsWeight;
+    for (const auto& [table, weight] : analyse) told.total += weight;
     for (const Step& step : steps) {
         if (told.step > 0) told.done += weights[static_cast<size_t>(told.step - 1)];
         ++told.step;
@@ -945,10 +978,15 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     // finds the indexes without them; they are no part of the schema, so a failure here leaves the
     // install done.
     if (laid && !analyse.empty()) {
-        told = {SchemaProgress::Stage::Statistics, layingWeight, told.total, 1, 1};
-        if (options.progress) options.progress(told);
+        told = {SchemaProgress::Stage::Statistics, layingWeight, told.total, 0,
+                static_cast<int>(analyse.size())};
         DbError ignored;
-        be->gatherStatistics(ignored, analyse);
+        for (const auto& [table, weight] : analyse) {
+            ++told.step;
+            if (options.progress) options.progress(told);
+            be->gatherStatistics(ignored, {table}, laidIndexes);
+            told.done += weight;
+        }
     }
     if (const long rc = tx.commit(); rc != 0) return rc;
     be->pieceTables = pieces;

@@ -55,7 +55,8 @@ struct SchemaProgress {
     // How far the whole install is, `done` of `total`, the statistics after the steps: each weighed by
     // the rows it reads (an index of a table of millions weighs millions).
     double done = 0, total = 0;
-    int step = 0, steps = 0;  // the step under way, from 1, of how many
+    // The step under way, from 1, of how many: of the laying, or of the statistics (a table each).
+    int step = 0, steps = 0;
 };
 using SchemaProgressSink = std::function<void(const SchemaProgress&)>;
 

@@ -50,6 +50,13 @@ long DataStore::readFurther(long rows) {
     reader_->asNeeded.reset();
     if (got < 0) {
         reader_->failed = true;
+        // The read's failure is the transaction object's last word, as a read in full leaves it.
+        if (tx_) {
+            tx_->SQLCode = -1;
+            tx_->SQLDBCode = open->read().failureCode();
+            tx_->SQLErrText = open->read().failure();
+            tx_->SQLNRows = 0;
+        }
         reportFailure(open->read().failureCode(), open->read().failure(), std::string(def_->retrieve()),
                       Buffer::Primary, 0);
         return -1;

@@ -8,6 +8,7 @@
 #include "dwmodel/reader.h"
 #include "dwmodel/storage.h"
 #include "sql/dialect.h"
+#include "sql/kept_outcome.h"
 #include "sql/pipelined_sink.h"
 #include "text/text.h"
 
@@ -240,6 +241,10 @@ long DataStore::endRetrieve(const RetrieveStatement& statement, long code) {
                 failureReport(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0));
             return -1;
         }
+        // The report may wait for the clerk (a message box, an error window) while other work reads on the
+        // transaction object (a timer's list, on a new session where the server ended this one): once it is
+        // told, the transaction object tells the failure again, as the store does.
+        const KeptOutcome failure(*tx_);
         const long handled =
             events_->dbError(tx_->SQLDBCode, tx_->SQLErrText, statement.select, Buffer::Primary, 0);
         if (handled != 1) events_->dbErrorMessage(tx_->SQLErrText);

@@ -177,9 +177,11 @@ class Backend {
     // Gathers the statistics the planner chooses its indexes by, where the back-end keeps none of its own
     // accord (SQLite; PostgreSQL's autovacuum keeps them): of `tables` (lower case), of every table when
     // empty. Called once the schema laid new tables or indexes, for the tables they are on; without them
-    // SQLite takes any index over a full scan, even one that matches most rows.
-    virtual bool gatherStatistics(DbError& err, const std::set<std::string>& tables = {}) {
-        (void)err, (void)tables;
+    // SQLite takes any index over a full scan, even one that matches most rows. `laid` names the indexes
+    // just laid (lower case): of a table whose other indexes all have their statistics, only those are read.
+    virtual bool gatherStatistics(DbError& err, const std::set<std::string>& tables = {},
+                                  const std::set<std::string>& laid = {}) {
+        (void)err, (void)tables, (void)laid;
         return true;
     }
 
@@ -211,9 +213,11 @@ class Backend {
                                        const MaintenancePump& pump);
     // `verdict`, when given, answers the integrity check of the backup the source is a copy of (empty when
     // whole, else what is wrong), waiting for it while it runs: the pages are copied meanwhile and committed
-    // only once it answers whole. Without it the source is checked itself.
+    // only once it answers whole. Without it the source is checked itself. `written`, when given, counts the
+    // pages written into the database.
     virtual MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                          const MaintenancePump& pump, const SourceVerdict& verdict = {});
+                                          const MaintenancePump& pump, const SourceVerdict& verdict = {},
+                                          MaintenanceProgress::Part* written = nullptr);
     // Whether `path` names one of the files of the database this connection has open (the database file,
     // its -wal, -shm or -journal; by its name, through a link or by a second name): never the source of a
     // restore nor the target of a backup. A server's database has no file here.
@@ -266,13 +270,19 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 // Copies the SQLite database `source` into `target` (a new, empty file) through SQLite itself, so that
 // what a -wal file beside the source holds is copied too; the source is opened read-only and left as it
-// is. Empty when copied, else what failed (a file SQLite cannot read whole is not copied). A copy that is
-// not `durable` (a working file, removed after use) keeps no journal and waits for no write to reach the
-// disk: cut short, it is no database.
-std::string copySqliteDatabase(const std::string& source, const std::string& target, bool durable = true);
-// Whether the SQLite database `path` passes the engine's integrity check, read through a read-only
-// connection of its own (so any thread may ask): empty when it does, else what is wrong.
-std::string sqliteIntegrity(const std::string& path);
+// is. A file SQLite cannot read whole is not copied: DamagedBackup when the engine finds it damaged,
+// Failed for any other reason (the disk, the engine), with the engine's words. A copy that is not
+// `durable` (a working file, removed after use) keeps no journal and waits for no write to reach the
+// disk: cut short, it is no database. `copied`, when given, counts the pages copied.
+MaintenanceResult copySqliteDatabase(const std::string& source, const std::string& target,
+                                     bool durable = true, MaintenanceProgress::Part* copied = nullptr);
+// Whether the SQLite database `path` passes the engine's integrity check (PRAGMA integrity_check: every
+// page of every table and index, and every index entry against its row), read through a read-only
+// connection of its own (so any thread may ask), with the file mapped into memory: the check looks every
+// row up in each of its table's indexes, which through a small page cache reads the file from the disk
+// again and again. Empty when it passes, else the engine's first finding. `checked`, when given, counts
+// the check's steps.
+std::string sqliteIntegrity(const std::string& path, MaintenanceProgress::Part* checked = nullptr);
 
 // Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
 // whatever the mode of a file it replaces.

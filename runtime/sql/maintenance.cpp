@@ -28,7 +28,7 @@ MaintenanceResult Backend::backupTo(const std::string&, const MaintenanceTools&,
 }
 
 MaintenanceResult Backend::restoreFrom(const std::string&, const MaintenanceTools&, const MaintenancePump&,
-                                       const SourceVerdict&) {
+                                       const SourceVerdict&, MaintenanceProgress::Part*) {
     return {MaintenanceError::Unsupported, "this database is restored on its own server"};
 }
 
@@ -179,10 +179,24 @@ int runTool(const std::vector<std::string>& argv, const std::vector<std::string>
 
 namespace {
 
+// How sqlca logs in, taken on the windows' thread for a connection another thread opens.
+struct Login {
+    std::string DBMS, Database, ServerName, LogID, LogPass, DBParm, UserID, DBPass;
+    explicit Login(const Transaction& tx)
+        : DBMS(tx.DBMS),
+          Database(tx.Database),
+          ServerName(tx.ServerName),
+          LogID(tx.LogID),
+          LogPass(tx.LogPass),
+          DBParm(tx.DBParm),
+          UserID(tx.UserID),
+          DBPass(tx.DBPass) {}
+};
+
 // Runs `upgrade` on a connection of its own to `database`, logged in as `tx` is. The installer gathers the
 // statistics of what it lays and a backup carries those of the rest; a database analysed never (a backup
 // of an early build) has them gathered whole. Empty when it succeeded, else what failed.
-std::string upgradeOn(const Transaction& tx, const std::string& database, const MaintenanceUpgrade& upgrade) {
+std::string upgradeOn(const Login& tx, const std::string& database, const MaintenanceUpgrade& upgrade) {
     Transaction other;
     other.DBMS = tx.DBMS;
     other.Database = database;
@@ -219,11 +233,16 @@ constexpr std::string_view kScratchPrefix = "vantorel-restore-";
 
 // A copy of the SQLite database `source` in the temporary folder (named in `copy`), readable by the user
 // alone, read through SQLite: what a -wal file beside the source holds is copied with it, and a file
-// SQLite cannot read whole is refused.
-MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
-    std::string name = (std::filesystem::temp_directory_path() /
-                        (std::string(kScratchPrefix) + std::to_string(getpid()) + "-XXXXXX.db"))
-                           .string();
+// SQLite cannot read whole is refused. Its pages are counted in `copied` when given.
+MaintenanceResult scratchCopy(const std::string& source, std::string& copy,
+                              MaintenanceProgress::Part* copied) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return {MaintenanceError::Failed,
+                "cannot write a copy of the backup in the temporary folder: " + ec.message()};
+    std::string name =
+        (folder / (std::string(kScratchPrefix) + std::to_string(getpid()) + "-XXXXXX.db")).string();
     const int fd = mkstemps(name.data(), 3);
     const bool made = fd >= 0 && makePrivateFile(fd);  // mkstemps leaves the umask its say
     if (fd >= 0) close(fd);
@@ -231,13 +250,13 @@ MaintenanceResult scratchCopy(const std::string& source, std::string& copy) {
         if (fd >= 0) ::unlink(name.c_str());
         return {MaintenanceError::Failed, "cannot write a copy of the backup in the temporary folder"};
     }
-    std::string why = sql::copySqliteDatabase(source, name, false);
-    if (why.empty()) {
+    MaintenanceResult copiedWhole = sql::copySqliteDatabase(source, name, false, copied);
+    if (copiedWhole) {
         copy = name;
         return {};
     }
     sql::removeSqliteFiles(name);
-    return {MaintenanceError::NotABackup, why};
+    return copiedWhole;
 }
 
 // Opens sqlca's connection again when the server ended it while it was idle, as the next read would: a
@@ -293,7 +312,8 @@ MaintenanceResult backupDatabase(Transaction& tx, const std::string& target, con
 }
 
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, const MaintenanceTools& tools,
-                                  const MaintenancePump& pump, const MaintenanceUpgrade& upgrade) {
+                                  const MaintenancePump& pump, const MaintenanceUpgrade& upgrade,
+                                  MaintenanceProgress* progress) {
     if (source.empty()) return {MaintenanceError::NoFile, "no backup file was named"};
     removeStrandedRestoreCopies();
     std::string gone;
@@ -325,18 +345,32 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
         return damage.get();
     };
     if (sqlite) {
-        damage = std::async(std::launch::async, sql::sqliteIntegrity, source).share();
-        const MaintenanceResult copied = scratchCopy(source, scratch);
-        if (pump) pump();
-        const std::string why = copied ? upgradeOn(tx, scratch, upgrade) : std::string();
+        damage = std::async(std::launch::async, sql::sqliteIntegrity, source,
+                            progress ? &progress->checked : nullptr)
+                     .share();
+        // The copy and its upgrade on a thread of their own too: this one pumps, so that the window shows
+        // how far they are.
+        auto pumping = [&](auto&& work) {
+            auto done = std::async(std::launch::async, std::forward<decltype(work)>(work));
+            while (done.wait_for(sql::kLockWaitStep) != std::future_status::ready)
+                if (pump) pump();
+            return done.get();
+        };
+        const MaintenanceResult copied =
+            pumping([&] { return scratchCopy(source, scratch, progress ? &progress->copied : nullptr); });
+        const Login login(tx);
+        const std::string why =
+            copied ? pumping([&] { return upgradeOn(login, scratch, upgrade); }) : std::string();
         if (!copied) {
-            checkDone();
+            // A damaged backup is told as such, whatever else refused its copy.
+            if (std::string damaged = checkDone(); !damaged.empty())
+                return {MaintenanceError::DamagedBackup, damaged};
             return copied;
         }
         if (!why.empty()) {
             sql::removeSqliteFiles(scratch);
             if (std::string damaged = checkDone(); !damaged.empty())
-                return {MaintenanceError::NotABackup, damaged};
+                return {MaintenanceError::DamagedBackup, damaged};
             return {MaintenanceError::Outdated, why};
         }
         if (pump) pump();
@@ -350,16 +384,17 @@ MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source, co
     } else {
         const std::shared_future<std::string> check = damage;
         r = b->restoreFrom(sqlite ? scratch : source, tools, pump,
-                           sqlite ? SourceVerdict([check] { return check.get(); }) : SourceVerdict());
+                           sqlite ? SourceVerdict([check] { return check.get(); }) : SourceVerdict(),
+                           progress ? &progress->written : nullptr);
     }
     // A damaged backup is told as such, whatever else refused it.
     if (std::string damaged = checkDone(); !r && !damaged.empty())
-        r = {MaintenanceError::NotABackup, damaged};
+        r = {MaintenanceError::DamagedBackup, damaged};
     if (sqlite) sql::removeSqliteFiles(scratch);
     // PostgreSQL: a second connection brings the restored schema up (its connect lays the dialect's server
     // functions, the backup's older ones among them), before anything writes again.
     if (r && upgrade && b->dialect() == sql::Dialect::PostgreSQL) {
-        if (std::string why = upgradeOn(tx, tx.Database, upgrade); !why.empty())
+        if (std::string why = upgradeOn(Login(tx), tx.Database, upgrade); !why.empty())
             return {MaintenanceError::NotUpgraded, why};
     }
     return r;

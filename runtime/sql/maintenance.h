@@ -37,11 +37,13 @@
 // SQLite restore (restoreDatabase, then SqliteBackend::restoreFrom): the working copies that restores of
 // processes that are gone left in the temporary folder are removed (as at the program's start); refused
 // while the transaction object holds uncommitted work (a transaction that has only read ends), and when the
-// source is a file of the database. From here on the backup's integrity check reads the backup on a thread
-// of its own (a backup that fails it is refused, nothing replaced), while the backup is copied through
-// SQLite (a read-only connection on it and the backup API, so that its -wal file is read with it; the
-// backup is left as it is) to vantorel-restore-<process>-XXXXXX.db in the temporary folder, a working file
-// that keeps no journal and waits for no write to reach the disk, and the upgrade runs on the copy (with
+// source is a file of the database. From here on the backup's integrity check (PRAGMA integrity_check,
+// every page and every index entry against its row, on the file mapped into memory: sql::sqliteIntegrity)
+// reads the backup on a thread of its own (a backup that fails it is refused as damaged, nothing
+// replaced), while the backup is copied through SQLite on another (a read-only connection on it and the
+// backup API, so that its -wal file is read with it; the backup is left as it is) to
+// vantorel-restore-<process>-XXXXXX.db in the temporary folder, a working file that keeps no journal and
+// waits for no write to reach the disk, and the upgrade runs on the copy on that thread too (with
 // the planner's statistics of what it lays; a copy it cannot bring up is refused: nothing is replaced); the
 // copy must hold every table of the open database, and another connection on the file refuses it ("in
 // use"); the journal leaves WAL and a thread of its own copies the copy's pages into the database file
@@ -75,6 +77,9 @@
 // contents only).
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -91,18 +96,19 @@ struct MaintenanceTools {
 enum class MaintenanceError {
     None,
     NotConnected,
-    Unsupported,   // the connected database cannot be backed up or restored from here
-    PendingWork,   // uncommitted work on the transaction object
-    InUse,         // another workstation uses the database
-    NoFile,        // no backup file was named
-    NotFound,      // the named backup file is not there
-    NotABackup,    // the file is no backup of this system (unreadable, damaged, another kind of file)
-    OtherBackEnd,  // a backup of the other back-end
-    SameFile,      // the backup's target or the restore's source is a file of the database itself
-    Outdated,      // the backup cannot be brought up to this build's schema: nothing was replaced
-    NotUpgraded,   // restored, but bringing the restored data up to this build's schema failed
-    Damaged,       // the database file is damaged: no backup was made of it
-    Failed,        // the copy or the tool failed; the text says why
+    Unsupported,    // the connected database cannot be backed up or restored from here
+    PendingWork,    // uncommitted work on the transaction object
+    InUse,          // another workstation uses the database
+    NoFile,         // no backup file was named
+    NotFound,       // the named backup file is not there
+    NotABackup,     // the file is no backup of this system (another kind of file, another program's database)
+    DamagedBackup,  // the backup is damaged: it cannot be read whole or fails the engine's integrity check
+    OtherBackEnd,   // a backup of the other back-end
+    SameFile,       // the backup's target or the restore's source is a file of the database itself
+    Outdated,       // the backup cannot be brought up to this build's schema: nothing was replaced
+    NotUpgraded,    // restored, but bringing the restored data up to this build's schema failed
+    Damaged,        // the database file is damaged: no backup was made of it
+    Failed,         // the copy or the tool failed; the text says why
 };
 
 struct MaintenanceResult {
@@ -114,6 +120,28 @@ struct MaintenanceResult {
 
 // Called between the steps of a long backup or restore, so that the caller's window stays responsive.
 using MaintenancePump = std::function<void()>;
+
+// How far a SQLite restore is, for its window: the parts that run side by side, each as its work counts
+// it: the pages of the backup copied into the working copy, the steps of the engine's integrity check of
+// the backup (of a whole estimated from the rows and indexes it reads), the pages written into the
+// database. Written by the restore's threads, read by the pump on the windows' thread. A part whose whole
+// is 0 has not started; a PostgreSQL restore counts nothing (its tool tells no progress).
+struct MaintenanceProgress {
+    struct Part {
+        std::atomic<int64_t> done{0}, whole{0};
+        // How much of the part is done, 0 to 1.
+        double share() const {
+            const int64_t w = whole.load();
+            return w > 0 ? std::clamp(static_cast<double>(done.load()) / static_cast<double>(w), 0.0, 1.0)
+                         : 0.0;
+        }
+        void set(int64_t doneNow, int64_t wholeNow) {
+            whole = wholeNow;
+            done = doneNow;
+        }
+    };
+    Part copied, checked, written;
+};
 // The integrity check of a restore's backup, asked from the thread that copies its pages: waits for the
 // check's end and answers "" when the backup is whole, else what is wrong.
 using SourceVerdict = std::function<std::string()>;
@@ -128,9 +156,11 @@ using MaintenanceUpgrade = std::function<std::string(Transaction&)>;
 // SQLite a copy of the backup is upgraded and that copy restored (a backup the upgrade cannot bring up is
 // refused, Outdated, with nothing replaced); on PostgreSQL the restored schema is upgraded through a second
 // connection, whose connect also lays the dialect's server functions (NotUpgraded when that fails).
+// With `progress`, a SQLite restore counts its parts there as they go (the pump may show them).
 MaintenanceResult restoreDatabase(Transaction& tx, const std::string& source,
                                   const MaintenanceTools& tools = {}, const MaintenancePump& pump = {},
-                                  const MaintenanceUpgrade& upgrade = {});
+                                  const MaintenanceUpgrade& upgrade = {},
+                                  MaintenanceProgress* progress = nullptr);
 
 // Removes the working copies of SQLite restores that a process left in the temporary folder when it ended
 // before it removed them (killed, a crash): those of the user's processes that are gone, by the process

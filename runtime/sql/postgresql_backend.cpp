@@ -494,7 +494,8 @@ class PgBackend final : public Backend {
     // the schema itself and the extensions alone. It runs only while no other connection of the system
     // holds the schema's shared session lock, which every connection takes when it connects.
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools& tools,
-                                  const MaintenancePump& pump, const SourceVerdict&) override {
+                                  const MaintenancePump& pump, const SourceVerdict&,
+                                  MaintenanceProgress::Part*) override {
         switch (sql::backupKind(source)) {
             case sql::BackupKind::PostgresqlDump:
                 break;

@@ -32,7 +32,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -42,6 +44,7 @@
 #include "sql/database_files.h"
 #include "sql/error_text.h"
 #include "text/details.h"
+#include "text/text.h"
 
 #include "sql/sqlite_functions.h"
 #include "sql/sqlite_locks.h"
@@ -276,6 +279,12 @@ class SqliteStatement final : public Statement {
     int64_t changes_ = 0;
 };
 
+// What a copy through SQLite's backup has copied, in pages, of how many.
+void countPages(sqlite3_backup* b, MaintenanceProgress::Part& counted) {
+    const int pages = sqlite3_backup_pagecount(b);
+    counted.set(pages - sqlite3_backup_remaining(b), pages);
+}
+
 // What SQLite's check of every page of `db` finds wrong (its first finding), empty when the pages are
 // whole. The caller's window stays responsive while it reads.
 std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
@@ -304,10 +313,12 @@ std::string pagesDamaged(sqlite3* db, const MaintenancePump& pump) {
 // step, keeps the caller's window responsive between the steps, waits while a writer holds the file and
 // checks every page of the copy: a damaged database makes a damaged copy, which is no backup (and would
 // take the place of a good one of the same name). A copy of a backup to restore from (`pump` null) is
-// read whole in one step; what reads it next checks it. A copy that is not `durable` (the restore's working
-// file) keeps no journal and syncs nothing to the disk.
+// read whole in one step, or with `counted` a thousand pages a step, counted there; what reads it next
+// checks it. A copy that is not `durable` (the restore's working file) keeps no journal and syncs nothing
+// to the disk.
 MaintenanceResult copyThroughBackup(const char* source, const std::string& target,
-                                    const MaintenancePump* pump, bool durable = true) {
+                                    const MaintenancePump* pump, bool durable = true,
+                                    MaintenanceProgress::Part* counted = nullptr) {
     const bool backup = pump != nullptr;
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
@@ -330,11 +341,21 @@ MaintenanceResult copyThroughBackup(const char* source, const std::string& targe
         if (!b) {
             fail(dst, backup ? "cannot start the backup" : "cannot copy the file");
         } else if (!backup) {
-            const int rc = sqlite3_backup_step(b, -1);
+            int rc;
+            if (counted) {
+                while ((rc = sqlite3_backup_step(b, 1000)) == SQLITE_OK) countPages(b, *counted);
+                countPages(b, *counted);
+            } else {
+                rc = sqlite3_backup_step(b, -1);
+            }
             sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE)
+            // A backup SQLite cannot read whole is damaged; any other failure is the disk's or the engine's.
+            if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+                result = {MaintenanceError::DamagedBackup,
+                          std::string(kUnreadable) + ": " + sqlite3_errstr(rc)};
+            else if (rc != SQLITE_DONE)
                 result = {MaintenanceError::Failed,
-                          std::string("cannot read the file: ") + sqlite3_errstr(rc)};
+                          std::string("cannot copy the file: ") + sqlite3_errstr(rc)};
         } else {
             int rc;
             while ((rc = sqlite3_backup_step(b, 100)) == SQLITE_OK || rc == SQLITE_BUSY ||
@@ -477,11 +498,40 @@ class SqliteBackend final : public Backend {
 
     // Every index read whole: a sample (analysis_limit) reads the first entries of an index, which for a
     // flag such as "voided" all hold the same value, and so tells the planner that the flag picks a
-    // thousand rows of millions; it then prefers that index to a range of days. Seconds on a file of
-    // years of records, once, when a new build laid its indexes.
-    bool gatherStatistics(DbError& err, const std::set<std::string>& tables) override {
+    // thousand rows of millions (2,000,000 rows, a flag of 7 values: 1,001 rows a value where each has
+    // 285,715); it then prefers that index to a range of days. What is read whole is what the planner
+    // lacks: of a table whose other indexes have their statistics, the indexes just laid; of any other,
+    // every index. Seconds on a file of years of records, once, when a new build laid its indexes.
+    bool gatherStatistics(DbError& err, const std::set<std::string>& tables,
+                          const std::set<std::string>& laid) override {
         std::string analyse = tables.empty() ? "ANALYZE;" : "";
-        for (const std::string& t : tables) analyse += "ANALYZE \"" + t + "\";";
+        for (const std::string& t : tables) {
+            std::vector<std::string> fresh;
+            bool othersWeighed = true;
+            sqlite3_stmt* st = nullptr;
+            // The table's indexes, each with whether the statistics hold it (none before the first ANALYZE).
+            const bool listed = sqlite3_prepare_v2(db_,
+                                                   "SELECT i.name, EXISTS (SELECT 1 FROM sqlite_stat1 s "
+                                                   "WHERE s.idx = i.name) FROM sqlite_master i "
+                                                   "WHERE i.type = 'index' AND lower(i.tbl_name) = ?1",
+                                                   -1, &st, nullptr) == SQLITE_OK;
+            if (listed) {
+                sqlite3_bind_text(st, 1, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    if (laid.count(Lower(name)))
+                        fresh.push_back(name);
+                    else
+                        othersWeighed = othersWeighed && sqlite3_column_int(st, 1) != 0;
+                }
+            }
+            sqlite3_finalize(st);
+            if (listed && othersWeighed && !fresh.empty()) {
+                for (const std::string& index : fresh) analyse += "ANALYZE \"" + index + "\";";
+            } else {
+                analyse += "ANALYZE \"" + t + "\";";
+            }
+        }
         if (!exec(analyse, err)) return false;
         weighEmptyPartialIndexes(db_);
         return true;
@@ -559,7 +609,8 @@ class SqliteBackend final : public Backend {
     // "database is locked", the data unchanged. The pages are copied on a thread of its own while this one
     // pumps (replacePages).
     MaintenanceResult restoreFrom(const std::string& source, const MaintenanceTools&,
-                                  const MaintenancePump& pump, const SourceVerdict& verdict) override {
+                                  const MaintenancePump& pump, const SourceVerdict& verdict,
+                                  MaintenanceProgress::Part* written) override {
         // The open file copied onto itself would restore what its last checkpoint holds, without the
         // commits its -wal file keeps since; its -wal, -shm or -journal is no database.
         if (isFileOfDatabase(source))
@@ -586,7 +637,8 @@ class SqliteBackend final : public Backend {
             std::string why;
             DbError moved;
             if (!holdsThisSystem(src, why)) {
-                result = {MaintenanceError::NotABackup, why};
+                result = {why == kUnreadable ? MaintenanceError::DamagedBackup : MaintenanceError::NotABackup,
+                          why};
             } else if (!fileInPlace(moved)) {
                 result = {MaintenanceError::Failed, moved.text};
             } else if (!aloneOnFile()) {
@@ -594,8 +646,8 @@ class SqliteBackend final : public Backend {
             } else {
                 const SourceVerdict check =
                     verdict ? verdict : [&source] { return sql::sqliteIntegrity(source); };
-                std::future<MaintenanceResult> copied =
-                    std::async(std::launch::async, replacePages, std::string(file), source, std::cref(check));
+                std::future<MaintenanceResult> copied = std::async(
+                    std::launch::async, replacePages, std::string(file), source, std::cref(check), written);
                 while (copied.wait_for(sql::kLockWaitStep) != std::future_status::ready)
                     if (pump) pump();
                 result = copied.get();
@@ -614,10 +666,10 @@ class SqliteBackend final : public Backend {
     // own (the windows' thread keeps this one's; a read of it meanwhile waits for the lock as another
     // workstation's would), in one transaction journaled in the file's rollback journal: every page but
     // the last while `verdict` runs, then, once it answers that the source is whole, the last and the
-    // commit. Refused, or cut short before the commit, the database is as it was (SQLite's journal undoes
-    // the pages written at the next open).
+    // commit, counting the pages written in `counted` when given. Refused, or cut short before the commit,
+    // the database is as it was (SQLite's journal undoes the pages written at the next open).
     static MaintenanceResult replacePages(const std::string& path, const std::string& source,
-                                          const SourceVerdict& verdict) {
+                                          const SourceVerdict& verdict, MaintenanceProgress::Part* counted) {
         sqlite3* dst = nullptr;
         sqlite3* src = nullptr;
         MaintenanceResult result;
@@ -630,8 +682,11 @@ class SqliteBackend final : public Backend {
             sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
             // A step of no page takes both locks and counts the source's pages.
             int rc = b ? sqlite3_backup_step(b, 0) : sqlite3_errcode(dst);
-            while (rc == SQLITE_OK && sqlite3_backup_remaining(b) > 1)
+            while (rc == SQLITE_OK && sqlite3_backup_remaining(b) > 1) {
+                if (counted) countPages(b, *counted);
                 rc = sqlite3_backup_step(b, std::min(sqlite3_backup_remaining(b) - 1, 1000));
+            }
+            if (rc == SQLITE_OK && counted) countPages(b, *counted);
             // The pages written and on the disk before the answer (the journal first, as SQLite keeps it):
             // the commit then has the last page to write and little to wait for.
             if (rc == SQLITE_OK) rc = sqlite3_db_cacheflush(dst);
@@ -642,16 +697,17 @@ class SqliteBackend final : public Backend {
                 rc = written->pMethods->xSync(written, SQLITE_SYNC_NORMAL);
             if (rc == SQLITE_OK) {
                 if (std::string damage = verdict(); !damage.empty())
-                    result = {MaintenanceError::NotABackup, damage};
-                else
-                    rc = sqlite3_backup_step(b, -1);
+                    result = {MaintenanceError::DamagedBackup, damage};
+                else if ((rc = sqlite3_backup_step(b, -1)) == SQLITE_DONE && counted)
+                    countPages(b, *counted);
             }
             if (b) sqlite3_backup_finish(b);  // rolls back what is not done
             if (result) {
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                     result = {MaintenanceError::InUse, "another connection uses the database"};
                 else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
-                    result = {MaintenanceError::NotABackup, kUnreadable};
+                    result = {MaintenanceError::DamagedBackup,
+                              std::string(kUnreadable) + ": " + sqlite3_errstr(rc)};
                 else if (rc != SQLITE_DONE)
                     result = {MaintenanceError::Failed, sqlite3_errstr(rc)};
             }
@@ -890,26 +946,95 @@ bool SqliteStatement::run(const Params& params, int paramCount, RunMode mode, Db
 
 }  // namespace
 
-std::string sql::sqliteIntegrity(const std::string& path) {
+namespace {
+
+// The engine's steps of its integrity check of `db`, estimated from what it reads: a table's rows, found
+// in the planner's statistics or, for a table never analysed, by its last rowid, about 3 steps each and
+// 2 for each column (its type and constraints checked), and each entry of each of its indexes 3 and one
+// for each column of the index (as this engine's progress handler counts them: 0.94 of the count on the
+// generator's office, within a third on small tables of a few columns).
+int64_t integritySteps(sqlite3* db) {
+    auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+    };
+    auto text = [](sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    std::map<std::string, int64_t> analysed;
+    each("SELECT tbl, max(CAST(stat AS INTEGER)) FROM sqlite_stat1 GROUP BY tbl",
+         [&](sqlite3_stmt* st) { analysed[text(st, 0)] = sqlite3_column_int64(st, 1); });
+    double steps = 0;
+    each(
+        "SELECT t.name, 2 * (SELECT count(*) FROM pragma_table_info(t.name)) + "
+        "(SELECT total(3 + (SELECT count(*) FROM pragma_index_info(l.name))) "
+        "FROM pragma_index_list(t.name) l) FROM sqlite_master t "
+        "WHERE t.type = 'table' AND coalesce(t.sql, '') NOT LIKE 'CREATE VIRTUAL%'",
+        [&](sqlite3_stmt* st) {
+            const std::string name = text(st, 0);
+            const double perRow = 3 + sqlite3_column_double(st, 1);
+            int64_t rows = 0;
+            if (const auto a = analysed.find(name); a != analysed.end()) {
+                rows = a->second;
+            } else {
+                std::string quoted = "\"";
+                for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                each("SELECT max(rowid) FROM " + quoted + "\"",
+                     [&](sqlite3_stmt* last) { rows = sqlite3_column_int64(last, 0); });
+            }
+            steps += perRow * static_cast<double>(std::max<int64_t>(rows, 0));
+        });
+    return std::max<int64_t>(1, static_cast<int64_t>(steps));
+}
+
+// How often the check's progress handler is called, in the engine's steps.
+constexpr int kCheckStep = 1000;
+
+}  // namespace
+
+std::string sql::sqliteIntegrity(const std::string& path, MaintenanceProgress::Part* checked) {
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
-    // The restore's copy of the file reads it meanwhile: a lock of its read is waited for.
-    bool whole = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                 sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
-                 sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-                 sqlite3_step(st) == SQLITE_ROW;
-    if (whole) {
+    // The restore's copy of the file reads it meanwhile: a lock of its read is waited for. The file is
+    // mapped as far as the engine maps (2 GB here) and the pages past that kept in a cache of 256 MB for
+    // the check's time: the check reads the indexes in the order of their tables' rows.
+    std::string found;
+    bool opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                  sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
+                  sqlite3_exec(db, "PRAGMA mmap_size = 9223372036854775807; PRAGMA cache_size = -262144",
+                               nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (opened && checked) {
+        checked->set(0, integritySteps(db));
+        sqlite3_progress_handler(
+            db, kCheckStep,
+            [](void* p) {
+                auto* part = static_cast<MaintenanceProgress::Part*>(p);
+                // Never past the whole before the check's end: the whole is an estimate.
+                part->done = std::min(part->done.load() + kCheckStep, part->whole.load() - 1);
+                return 0;
+            },
+            checked);
+    }
+    if (!opened || sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK ||
+        sqlite3_step(st) != SQLITE_ROW) {
+        found = db ? sqlite3_errmsg(db) : "out of memory";
+    } else {
         const unsigned char* t = sqlite3_column_text(st, 0);
-        whole =
-            t && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0 && sqlite3_step(st) == SQLITE_DONE;
+        const std::string first = t ? reinterpret_cast<const char*>(t) : "the check answered nothing";
+        if (first != "ok" || sqlite3_step(st) != SQLITE_DONE) found = first;
     }
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
-    return whole ? std::string() : kUnreadable;
+    if (checked) checked->done = checked->whole.load();
+    return found.empty() ? std::string() : std::string(kUnreadable) + ": " + found;
 }
 
-std::string sql::copySqliteDatabase(const std::string& source, const std::string& target, bool durable) {
-    return copyThroughBackup(source.c_str(), target, nullptr, durable).text;
+MaintenanceResult sql::copySqliteDatabase(const std::string& source, const std::string& target, bool durable,
+                                          MaintenanceProgress::Part* copied) {
+    return copyThroughBackup(source.c_str(), target, nullptr, durable, copied);
 }
 
 std::unique_ptr<Backend> openSqlite(const std::string& path, const std::function<DateTime()>& clock,

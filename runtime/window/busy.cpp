@@ -20,6 +20,7 @@ struct State {
     QElapsedTimer lastPaint;
     int delayMs = 400;
     BusyWindow window;
+    bool progressShown = false;  // progress() showed something since the outermost scope began
 };
 
 State& state() {
@@ -46,6 +47,7 @@ BusyScope::BusyScope(std::string text, bool showNow) {
     State& s = state();
     if (s.depth++ > 0) return;
     s.text = std::move(text);
+    s.progressShown = false;
     s.started.start();
     s.lastPaint.start();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -75,6 +77,16 @@ void BusyScope::tick() {
         return;
     }
     if (s.lastPaint.elapsed() >= 100) paint();
+}
+
+void BusyScope::progress(const std::string& doing, int percent) {
+    State& s = state();
+    if (s.depth > 0 && !s.windowOpen) openWindow();
+    // The first word at once, then at most every 100 ms.
+    if (s.progressShown && s.lastPaint.isValid() && s.lastPaint.elapsed() < 100) return;
+    s.progressShown = true;
+    if (s.window.progress) s.window.progress(s.depth > 0 ? s.text : std::string(), doing, percent);
+    paint();
 }
 
 bool BusyScope::active() {

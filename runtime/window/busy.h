@@ -10,7 +10,9 @@
 // the cursor shows. A scope opens it at its first tick after the delay (setBusyDelay, 400 ms by default),
 // so work that ends at once never flashes a window; `showNow` opens it at the start, for one long call
 // that cannot tick (a backup). tick() lets the screen paint (no input is taken meanwhile), at most every
-// 100 ms, so a loop may call it for every row. Scopes nest: the outermost one owns the cursor and window.
+// 100 ms, so a loop may call it for every row. Work that knows how far it is tells it with progress(),
+// which the window shows under its text with a bar. Scopes nest: the outermost one owns the cursor and
+// window.
 #pragma once
 
 #include <functional>
@@ -28,14 +30,21 @@ class BusyScope {
     // Keeps the screen painted and opens the progress window once the work has lasted; does nothing
     // outside a scope.
     static void tick();
+    // Shows in the progress window what the work does now and how far it is, `percent` of 100 (negative:
+    // no end known, a bar that moves by itself), at most every 100 ms, then lets the screen paint as
+    // tick() does. Inside a scope it opens the scope's window first; outside one it shows in the progress
+    // window a caller opened itself, which keeps its text.
+    static void progress(const std::string& doing, int percent);
     // Whether a scope is open.
     static bool active();
 };
 
-// The program's progress window: `open` shows it with a text, `close` takes it away.
+// The program's progress window: `open` shows it with a text, `close` takes it away, `progress` shows in
+// it what the work does and how far (BusyScope::progress; `text` empty: the window keeps its own).
 struct BusyWindow {
     std::function<void(const std::string& text)> open;
     std::function<void()> close;
+    std::function<void(const std::string& text, const std::string& doing, int percent)> progress;
 };
 void setBusyWindow(BusyWindow window);
 // How long work runs before its scope opens the progress window, in milliseconds.

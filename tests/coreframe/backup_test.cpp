@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 
 #include "clerk_keys.h"
 #include "db_maintenance.h"
+#include "text/details.h"
 #include "u_win_line.h"
 #include "uo_progress.h"
 #include "users_support.h"
@@ -27,6 +29,7 @@
 #include "w_data_backup_asa.h"
 #include "w_data_dele_all.h"
 #include "w_restore.h"
+#include "window/busy.h"
 
 namespace users_test {
 namespace {
@@ -93,7 +96,8 @@ TEST_F(BackupTest, TheSimpleDialogsBackUpAndRestoreTheDatabase) {
         dialogs_->answerMessageBox(1);  // yes, overwrite
         dialogs_->answerMessageBox(1);
         vt::test::clickButton(w.cb_3);
-        EXPECT_EQ(lastShown().text, "所选文件不是本系统的数据库备份，未恢复任何数据。");
+        EXPECT_EQ(vt::splitDetails(lastShown().text).first,
+                  "所选文件不是本系统的数据库备份，未恢复任何数据。");
         EXPECT_EQ(accounts(), before - 1);
         dialogs_->answerFileOpen(path("备份 一.bak"));
         vt::test::clickButton(w.cb_4);
@@ -596,6 +600,85 @@ TEST_F(BackupTest, ARefusedRestoreSaysNothingWasRestoredAndWhoIsConnected) {
     for (vt::Transaction& o : others) {
         o.rollback();
         o.disconnect();
+    }
+}
+
+// A restore refused for what the backup is or for the disk tells the clerk in the system's words what
+// happened and that nothing was restored; the engine's English words are under the details, never in the
+// message itself. A damaged backup is told as damaged, not as another program's file.
+TEST_F(BackupTest, ARefusedRestoreTellsWhyTheEnginesWordsUnderTheDetails) {
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    exec("delete from t_user where u_id = 'temp'");
+    ASSERT_EQ(db().commit(), 0);
+    const long before = accounts();
+    std::ofstream(path("text.bak")) << "not a backup at all";
+    const bool sqlite = db().Database.rfind("postgres", 0) != 0;
+    if (sqlite) {
+        // Pages near the start of the backup overwritten, past their headers.
+        std::string bytes;
+        {
+            std::ifstream in(path("good.bak"), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(bytes.size(), 5 * 4096u);
+        for (size_t i = 4096 + 100; i < 5 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+        std::ofstream(path("damaged.bak"), std::ios::binary) << bytes;
+        std::ofstream(path("not a folder")) << "the temporary folder named by a file";
+    }
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string told;    // how the message begins
+        bool details;        // with the engine's words under the details
+        const char* tmpdir;  // the temporary folder the working copy goes to, when not the usual
+    };
+    std::vector<Case> cases = {
+        {"another kind of file", path("text.bak"), "所选文件不是本系统的数据库备份，未恢复任何数据。", true,
+         nullptr},
+    };
+    if (sqlite) {
+        cases.push_back({"damaged", path("damaged.bak"), "所选备份文件已损坏", true, nullptr});
+        cases.push_back({"no room for the working copy", path("good.bak"), "数据恢复失败，数据未作改动。",
+                         true, "not a folder"});
+    }
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string usual = tmpdir ? tmpdir : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tmpdir) setenv("TMPDIR", path(c.tmpdir).c_str(), 1);
+        const std::string told = restoreByF5(c.file);
+        if (c.tmpdir) tmpdir ? setenv("TMPDIR", usual.c_str(), 1) : unsetenv("TMPDIR");
+        const auto [message, details] = vt::splitDetails(told);
+        EXPECT_EQ(message.rfind(c.told, 0), 0u) << told;
+        EXPECT_EQ(message.find_first_of("ABCDEFGHIJKLNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << "English words in the message itself: " << told;
+        EXPECT_EQ(!details.empty(), c.details) << told;
+        EXPECT_EQ(accounts(), before) << "nothing restored";
+    }
+}
+
+// While a SQLite restore runs, the progress window shows what it does and how far: the copy of the
+// backup, its check and the pages written into the database, each by its own count, with a bar.
+TEST_F(BackupTest, TheRestoreShowsItsCopyItsCheckAndThePagesWrittenWithABar) {
+    if (db().Database.rfind("postgres", 0) == 0) GTEST_SKIP() << "PostgreSQL's tool tells no progress";
+    ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
+    std::vector<std::pair<std::string, int>> shown;
+    vt::setBusyWindow({[](const std::string&) {}, [] {},
+                       [&](const std::string&, const std::string& doing, int percent) {
+                           shown.emplace_back(doing, percent);
+                       }});
+    EXPECT_EQ(restoreByF5(path("good.bak")), "数据恢复完毕!");
+    vt::setBusyWindow({});
+    ASSERT_FALSE(shown.empty());
+    int last = 0;
+    for (const auto& [doing, percent] : shown) {
+        EXPECT_EQ(doing.rfind("复制备份 ", 0), 0u) << doing;
+        EXPECT_NE(doing.find("  检查备份 "), std::string::npos) << doing;
+        EXPECT_NE(doing.find("  写入数据库 "), std::string::npos) << doing;
+        EXPECT_GE(percent, last) << doing;
+        EXPECT_LT(percent, 100) << "full only once done";
+        last = percent;
     }
 }
 

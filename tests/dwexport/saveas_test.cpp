@@ -303,7 +303,8 @@ TEST_F(SaveAsTest, SpreadsheetIsAnXlsxWorkbookWithTypedCells) {
 TEST_F(SaveAsTest, LongSavesShowTheProgressWindow) {
     std::vector<std::string> shown;
     vt::setBusyWindow({[&](const std::string& text) { shown.push_back("open " + text); },
-                       [&] { shown.push_back("close"); }});
+                       [&] { shown.push_back("close"); },
+                       {}});
     vt::setBusyDelay(0);
     for (SaveAsType type : {SaveAsType::Excel, SaveAsType::CSV}) {
         ASSERT_EQ(vt::dw::saveAs(ds, (dir / "busy.out").string(), type, true), 1);

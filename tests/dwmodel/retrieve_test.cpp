@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dwmodel/datastore.h"
+#include "sql/backend.h"
 #include "testkit.h"
 
 namespace vt::dw {
@@ -303,6 +305,85 @@ table(column=(type=long key=yes name=id dbname="flags.id" )
     EXPECT_EQ(ds.getItem(1, "flag"), Value(1L));
     EXPECT_EQ(ds.getItem(2, "flag"), Value(0L));
     EXPECT_TRUE(ds.getItem(3, "flag").isNull());
+}
+
+// A read the server ends in its middle (an administrator's pg_terminate_backend, a restart) fails on the
+// data store and on the transaction object alike, every time: the store's rows are taken on a thread of
+// their own beside the driver's read, and the failure reaches sqlca whichever of the two meets it first.
+// The server pauses after the first rows of the read (past those handed on the reading thread itself),
+// where the session is ended from a second connection; twenty runs, so that a race between the two shows.
+// While the failure is told (a message box waiting for the clerk) a timer's read runs on the transaction
+// object, on a new session: once told, the transaction object tells the failure again.
+TEST_F(RetrieveTest, AReadTheServerEndsInItsMiddleFailsOnTheStoreAndOnTheTransactionObject) {
+    if (!onPostgres()) GTEST_SKIP() << "an embedded database has no session to end";
+    DbError err;
+    ASSERT_TRUE(db().backend()->exec(
+        "create function pause_at(g integer) returns integer language plpgsql volatile as "
+        "$f$ begin if g = 6000 then perform set_config('application_name', 'paused ' || current_schema(), "
+        "false); perform pg_sleep(60); end if; return g; end $f$; "
+        "create view paused_rows as select pause_at(g) as id, 'row ' || g as txt "
+        "from generate_series(1, 20000) as g",
+        err))
+        << err.text;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    Transaction admin;
+    ASSERT_EQ(connectOther(admin), 0) << admin.SQLErrText;
+    struct Meanwhile final : ModelEvents {
+        Transaction& tx;
+        int told = 0;
+        explicit Meanwhile(Transaction& t) : tx(t) {}
+        bool watchesRows() const override { return false; }
+        long dbError(long, std::string_view, std::string_view, Buffer, long) override {
+            ++told;
+            long one = 0;
+            tx.selectInto("select 1", {}, {&one});
+            return 1;
+        }
+    } meanwhile(db());
+    {
+        DataStore ds;
+        ASSERT_EQ(ds.create(R"dw(release 6; datawindow(processing=1)
+table(column=(type=long name=id dbname="paused_rows.id" )
+ column=(type=char(20) name=txt dbname="paused_rows.txt" )
+ retrieve="select id, txt from paused_rows" ) )dw"),
+                  1);
+        ds.setTransObject(db());
+        ds.setEvents(&meanwhile);
+        for (int run = 1; run <= 20; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            std::string ended;
+            std::thread server([&] {
+                // Once the read stands paused on the server, its session is ended.
+                for (long pid = 0; pid == 0;) {
+                    if (admin.selectInto("select coalesce(max(pid), 0) from pg_stat_activity where "
+                                         "wait_event = 'PgSleep' and application_name = 'paused ' || "
+                                         "current_schema()",
+                                         {}, {&pid}) != 0) {
+                        ended = admin.SQLErrText;
+                        return;
+                    }
+                    admin.rollback();
+                    bool killed = false;
+                    if (pid != 0 &&
+                        (admin.selectInto("select pg_terminate_backend(:p)", {Value(pid)}, {&killed}) != 0 ||
+                         !killed))
+                        ended = "not ended: " + admin.SQLErrText;
+                    admin.rollback();
+                }
+            });
+            const long got = ds.retrieve();
+            server.join();
+            ASSERT_EQ(ended, "");
+            EXPECT_EQ(got, -1);
+            EXPECT_EQ(meanwhile.told, run) << "told once";
+            EXPECT_FALSE(ds.lastError().empty());
+            EXPECT_EQ(*db().SQLCode, -1) << "the transaction object tells the failure too";
+            EXPECT_FALSE(db().SQLErrText.empty());
+            EXPECT_EQ(db().SQLErrText, ds.lastError());
+            db().rollback();
+        }
+    }
+    admin.disconnect();
 }
 
 }  // namespace

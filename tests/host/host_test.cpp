@@ -1055,8 +1055,8 @@ TEST_F(HostStartTest, AStartThatLaysTheSchemaShowsWhatItDoesAndHowFar) {
     EXPECT_EQ(opened().front(), "w_message(正在连接数据库,请稍候...)");
     EXPECT_EQ(std::count(opened().begin(), opened().end(), opened().front()), 1) << "one window throughout";
     const std::string& shown = w_message_probe::closedShowing();
-    EXPECT_EQ(shown, "正在更新数据库结构,请稍候... | 统计新索引的数据分布")
-        << "its last step shown as it closed";
+    EXPECT_EQ(shown.rfind("正在更新数据库结构,请稍候... | 统计新索引的数据分布:第 ", 0), 0u)
+        << "its last step shown as it closed: " << shown;
     EXPECT_FALSE(vt::isOpen("w_message"));
 }
 
@@ -1080,9 +1080,10 @@ TEST_F(HostStartTest, TheProgressOfAnInstallIsShownInTheProgressWindow) {
         drain();
         EXPECT_TRUE(w->widget()->grab().save(path));
     }
-    first({Stage::Statistics, 900, 1000, 1, 1});
+    first({Stage::Statistics, 900, 1000, 2, 3});
     EXPECT_EQ(w->hpb_1->position(), 90);
-    EXPECT_NE(w->st_2->text().find("统计"), std::string::npos) << w->st_2->text();
+    EXPECT_NE(w->st_2->text().find("统计新索引的数据分布:第 2 个表,共 3 个表"), std::string::npos)
+        << w->st_2->text();
 
     const vt::SchemaProgressSink second = vt::schemaProgressWindow();
     second({Stage::Waiting, 0, 0, 0, 0});

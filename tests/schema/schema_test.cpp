@@ -413,6 +413,64 @@ TEST_F(SchemaProgressTest, AnInstallTellsEachStepAndTheStatisticsWeighedByTheirR
     }
 }
 
+// The statistics are a step for each table laid on, each told as it starts; each reads what the planner
+// lacks: of a table whose indexes have their statistics, the index laid (the others' stay as they were);
+// of a table never analysed, every index.
+TEST_F(SchemaProgressTest, TheStatisticsAreAStepForEachTableAndReadWhatThePlannerLacks) {
+    if (onPostgres()) GTEST_SKIP() << "the server gathers its statistics itself";
+    const std::vector<SchemaFile> before = {
+        {"first",
+         "CREATE TABLE t_kept (id integer NOT NULL, code varchar(20) NULL, kind integer NULL, PRIMARY KEY "
+         "(id));"
+         "CREATE INDEX ix_kept_kind ON t_kept (kind);"
+         "CREATE TABLE t_fresh (id integer NOT NULL, code varchar(20) NULL, PRIMARY KEY (id));"},
+    };
+    const std::vector<SchemaFile> after = {
+        before[0],
+        {"second",
+         "CREATE INDEX ix_kept_code ON t_kept (code); CREATE INDEX ix_fresh_code ON t_fresh (code);"},
+    };
+    ASSERT_EQ(vt::installSchema(db(), before), 0) << db().SQLErrText;
+    for (const char* table : {"t_kept", "t_fresh"})
+        ASSERT_EQ(db().execute(std::string("insert into ") + table + " (id, code) select n, 'C' || n from (" +
+                               numbers(500) + ") as numbers"),
+                  0)
+            << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    vt::DbError err;
+    // The statistics of the index there, marked to tell whether they are gathered again.
+    ASSERT_TRUE(
+        db().backend()->exec("ANALYZE t_kept; UPDATE sqlite_stat1 SET stat = '500 7' WHERE idx = "
+                             "'ix_kept_kind'; ANALYZE sqlite_master",
+                             err))
+        << err.text;
+    std::vector<vt::SchemaProgress> told;
+    vt::SchemaOptions options;
+    options.progress = [&](const vt::SchemaProgress& p) {
+        if (p.stage == vt::SchemaProgress::Stage::Statistics && (told.empty() || told.back().step != p.step))
+            told.push_back(p);
+    };
+    ASSERT_EQ(vt::installSchema(db(), after, options), 0) << db().SQLErrText;
+    ASSERT_EQ(told.size(), 2u);
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].step, static_cast<int>(i) + 1);
+        EXPECT_EQ(told[i].steps, 2);
+        EXPECT_LT(told[i].done, told[i].total);
+    }
+    EXPECT_LT(told[0].done, told[1].done) << "the bar moves from one table to the next";
+    auto stat = [&](const std::string& index) {
+        std::string s;
+        EXPECT_EQ(db().selectInto("select stat from sqlite_stat1 where idx = :i", {vt::Value(index)}, {&s}),
+                  0)
+            << index << ": " << db().SQLErrText;
+        db().rollback();
+        return s;
+    };
+    EXPECT_EQ(stat("ix_kept_kind"), "500 7") << "read once only";
+    EXPECT_EQ(stat("ix_kept_code"), "500 1");
+    EXPECT_EQ(stat("ix_fresh_code"), "500 1");
+}
+
 // A second workstation that starts while the first lays the new build's pieces waits for it past the lock
 // wait limit, telling its window meanwhile (which repaints), then finds everything there.
 TEST_F(SchemaProgressTest, ASecondStartWaitsForTheFirstForAsLongAsItWorks) {

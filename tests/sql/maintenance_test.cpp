@@ -23,6 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "sql/backend.h"
 #include "sql/maintenance.h"
 #include "testkit.h"
@@ -452,7 +456,14 @@ TEST_F(MaintenanceTest, ARestoreTakesOnlyAWholeDatabaseOfThisSystem) {
             SCOPED_TRACE(source + (upgraded ? " through the upgrade's copy" : " straight"));
             MaintenanceResult r =
                 restoreDatabase(db(), source, {}, {}, upgraded ? upgrade : MaintenanceUpgrade());
-            EXPECT_EQ(r.error, MaintenanceError::NotABackup) << r.text;
+            // A damaged backup is told as damaged, with the engine's finding; the others are no backup
+            // of this system as it stands.
+            const bool damaged = source == file("damaged.bak");
+            EXPECT_EQ(r.error, damaged ? MaintenanceError::DamagedBackup : MaintenanceError::NotABackup)
+                << r.text;
+            if (damaged) {
+                EXPECT_NE(r.text.find(": "), std::string::npos) << "the engine's words: " << r.text;
+            }
             EXPECT_EQ(items(), now);
             int64_t n = -1;
             EXPECT_EQ(db().selectInto("select count(*) from later_table", {}, {&n}), 0) << db().SQLErrText;
@@ -495,7 +506,7 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
             EXPECT_EQ(items(), before);
             EXPECT_TRUE(read == now || read == before) << read;
         } else {
-            EXPECT_EQ(r.error, MaintenanceError::NotABackup);
+            EXPECT_EQ(r.error, MaintenanceError::DamagedBackup);
             EXPECT_EQ(r.text, answer);
             EXPECT_EQ(items(), now);
             EXPECT_EQ(read, now);
@@ -509,6 +520,54 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
     EXPECT_EQ(db().selectInto("pragma journal_mode", {}, {&mode}), 0) << db().SQLErrText;
     EXPECT_EQ(mode, "wal");
     db().rollback();
+}
+
+// A SQLite restore counts its parts as they go, for its window: the backup's pages copied, the steps of
+// its integrity check, the pages written into the database. Each only grows while the windows' thread
+// pumps, and at the end each is whole: the copy counts the backup's pages, the check's whole is estimated
+// from the rows, columns and indexes it reads (within a third of the steps the engine counts).
+TEST_F(MaintenanceTest, ARestoreCountsItsCopyItsCheckAndThePagesItWrites) {
+    if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
+    run("create table filler (id integer not null primary key, text varchar(200), code integer)");
+    run("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        "insert into filler (id, text, code) select i, printf('%0100d', i * 7919 % 20000), i % 13 from n");
+    run("create index filler_text on filler (text)");
+    run("create index filler_code on filler (code, text)");
+    ASSERT_EQ(db().commit(), 0) << db().SQLErrText;
+    ASSERT_TRUE(backupDatabase(db(), file("good.bak")));
+    const int64_t pages = static_cast<int64_t>(fs::file_size(file("good.bak")) / 4096);
+    // The steps the engine's check takes, as its progress handler counts them.
+    int64_t engineSteps = 0;
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file("good.bak").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_progress_handler(
+            raw, 100, [](void* n) { return *static_cast<int64_t*>(n) += 100, 0; }, &engineSteps);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA integrity_check", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(raw);
+    }
+    MaintenanceProgress progress;
+    int64_t seen[3] = {0, 0, 0};
+    bool grows = true;
+    int pumps = 0;
+    const MaintenancePump pump = [&] {
+        ++pumps;
+        const int64_t now[3] = {progress.copied.done, progress.checked.done, progress.written.done};
+        for (int i = 0; i < 3; ++i) grows = grows && now[i] >= seen[i];
+        std::copy(now, now + 3, seen);
+    };
+    const MaintenanceResult r = restoreDatabase(
+        db(), file("good.bak"), {}, pump, [](Transaction&) { return std::string(); }, &progress);
+    ASSERT_TRUE(r) << r.text;
+    EXPECT_GT(pumps, 0);
+    EXPECT_TRUE(grows);
+    EXPECT_EQ(progress.copied.whole, pages);
+    EXPECT_EQ(progress.copied.done, pages);
+    EXPECT_GT(progress.written.whole, 0);
+    EXPECT_EQ(progress.written.done, progress.written.whole);
+    EXPECT_EQ(progress.checked.done, progress.checked.whole);
+    EXPECT_NEAR(static_cast<double>(progress.checked.whole), static_cast<double>(engineSteps),
+                static_cast<double>(engineSteps) / 3);
 }
 
 // Killed while the restore waits for the backup's check, the backup's pages written into the database file
