@@ -2,6 +2,7 @@
 #include "sql/pipelined_sink.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -13,8 +14,12 @@ namespace {
 // The texts of a batch: a row whose texts are longer gets a batch of its own, as long as they are.
 constexpr size_t kBatchBytes = 1024 * 1024;
 // The batches of a read, one filled while the thread takes the others: each made when the read first needs
-// it, the third only when the thread falls behind.
-constexpr size_t kBatches = 3;
+// it, the third and fourth only when the thread falls behind (it looks for a batch every kLookEvery).
+constexpr size_t kBatches = 4;
+// How often the thread looks for the next batch while it has none. The reading thread wakes it only at the
+// end of the read: a thread woken by another is put on the waker's processor when none is idle, where it
+// takes the reading thread's time; woken by its own timer it runs where it ran before.
+constexpr std::chrono::microseconds kLookEvery{500};
 
 bool holdsBytes(const Cell& c) {
     return c.kind == Cell::Kind::Text || c.kind == Cell::Kind::Blob;
@@ -104,7 +109,6 @@ void PipelinedSink::start(size_t width) {
 void PipelinedSink::handOn() {
     std::unique_lock<std::mutex> lock(mutex_);
     full_.push_back(filling_);
-    filled_.notify_one();
     if (free_.empty() && batches_.size() < kBatches) {
         lock.unlock();
         batches_.push_back(made());
@@ -121,7 +125,7 @@ void PipelinedSink::take() {
         Batch* b;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            filled_.wait(lock, [this] { return !full_.empty() || finished_; });
+            while (full_.empty() && !finished_) filled_.wait_for(lock, kLookEvery);
             if (full_.empty()) return;
             b = full_.front();
             full_.pop_front();

@@ -24,6 +24,9 @@ namespace vt::sql {
 // uses, and nothing may look at what it fills until end() has returned, which the read calls after its last
 // row (Transaction::queryCells does). A row `target` refuses stops the read at the next row read; the rows
 // already batched behind it are not handed. What `target` throws on the thread is thrown again by end().
+// The reading thread does not wake the sink's thread for a batch: that thread looks for the next one now and
+// then, so that on a machine whose processors are all taken it runs beside the reading thread, not on its
+// processor.
 class PipelinedSink final : public RowSink {
   public:
     explicit PipelinedSink(RowSink& target);
@@ -41,7 +44,7 @@ class PipelinedSink final : public RowSink {
     // The rows handed straight before the thread takes over.
     static constexpr long kDirectRows = 4096;
     // The rows of a batch of rows `width` cells wide: a batch holds about the same cells whatever the width,
-    // enough that the thread is woken a few hundred times in a read of a million rows, not thousands.
+    // enough that the thread takes a few hundred batches in a read of a million rows, not thousands.
     static constexpr size_t kBatchCells = 40 * 1024;
     static constexpr size_t batchRows(size_t width) {
         return std::max<size_t>(1, kBatchCells / std::max<size_t>(1, width));

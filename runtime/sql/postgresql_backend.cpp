@@ -1432,6 +1432,13 @@ void PgStatement::describe() {
 
 }  // namespace
 
+std::string sql::sessionStartSql() {
+    // The lock another workstation holds is waited for as long as on the embedded database.
+    return "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
+           std::to_string(std::max<long long>(1, lockWaitLimit().count())) + "; " +
+           std::string(PgBackend::kHoldSchemaLock) + "; " + std::string(sql::postgresqlSupportCheckSql());
+}
+
 std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::string& user,
                                         const std::string& password, DbError& err) {
     // The password may also sit inside the address: keep it out of every message.
@@ -1466,15 +1473,9 @@ std::unique_ptr<Backend> openPostgresql(const std::string& url, const std::strin
     }
     auto backend = std::make_unique<PgBackend>(conn, secret);
     DbError setup;
-    // One round trip: the settings (a lock another workstation holds is waited for as long as on the
-    // embedded database, then reported), the schema's shared lock, and the check of the dialect's server
-    // functions, whose answer is the last result. Only a schema without this version of them gets more.
-    const std::string session =
-        "SET DateStyle = 'ISO, YMD'; SET client_min_messages = warning; SET lock_timeout = " +
-        std::to_string(std::max<long long>(1, lockWaitLimit().count())) + "; " +
-        std::string(PgBackend::kHoldSchemaLock) + "; " + std::string(sql::postgresqlSupportCheckSql());
+    // One round trip; only a schema without this version of the functions gets more.
     std::optional<int64_t> found;
-    PGresult* r = PQexec(conn, session.c_str());
+    PGresult* r = PQexec(conn, sql::sessionStartSql().c_str());
     bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
     if (ok) found = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
     if (!ok) backend->error(r, setup);

@@ -24,6 +24,11 @@ PGconn* connectWithin(const char* const* keys, const char* const* values, bool& 
 // are left without the state and the place in the server's code.
 std::string refusedState(std::string& said);
 
+// The first statement of a session, sent in the connect's one round trip after the login: the session's
+// settings (a lock another workstation holds is waited for lockWaitLimit(), then reported), the schema's
+// shared session lock, and the check of the dialect's server functions, whose answer is its last result.
+std::string sessionStartSql();
+
 // What the program itself finds of an address whose server it did not reach (libpq keeps no state of
 // it): a host name that stands for no address ("08V01"), or an address where nothing takes connections
 // ("08V02": the server is not running there, or the port is another's). Empty when neither shows, and for
