@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,89 @@ TEST_P(TheVoucherChosenByEnter, TakesTheLetterTypedIntoItsPlateBox) {
 
 INSTANTIATE_TEST_SUITE_P(Desk, TheVoucherChosenByEnter, kHeldEnters,
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window chosen in the frame's menu by its keys (Alt and the title's letter, Down to the item, Enter), and
+// the keys typed right after Enter: they reach the window's first field in the order typed, whether all of
+// them are with the program before it reads the first, or they come as a clerk types, a key every few
+// milliseconds, some while the program closes the drop-down and opens the window and some after the keys
+// held meanwhile were handed on.
+struct AheadOfTheMenu {
+    const char* item;   // the item's text in the frame's menu bar
+    const char* cls;    // the window it opens, with the keyboard in its first field
+    const char* typed;  // typed after Enter
+    int gapMs;          // between two keys; 0: all at once
+};
+void PrintTo(const AheadOfTheMenu& a, std::ostream* os) {
+    *os << a.cls << " " << a.gapMs;
+}
+class KeysTypedAheadThroughTheMenu : public KeysOnTheDesk,
+                                     public ::testing::WithParamInterface<AheadOfTheMenu> {};
+
+TEST_P(KeysTypedAheadThroughTheMenu, ReachTheFirstFieldInTheOrderTyped) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const AheadOfTheMenu& a = GetParam();
+    Boxes boxes;
+    QMenuBar* menuBar = frame->widget()->menuBar();
+    QAction* title = nullptr;
+    QAction* item = desk::menuItemOf(menuBar, a.item, &title);
+    ASSERT_NE(item, nullptr) << a.item;
+    const qsizetype amp = title->text().indexOf('&');
+    ASSERT_GE(amp, 0) << "the title has no letter";
+    desk::key(title->text().at(amp + 1).toLower().unicode(), {XK_Alt_L});
+    ASSERT_TRUE(desk::waitUntil([&] { return title->menu()->isVisible(); }))
+        << "Alt and its letter opened no menu";
+    for (int down = 0; down < 40 && title->menu()->activeAction() != item; ++down) desk::key(XK_Down);
+    ASSERT_EQ(title->menu()->activeAction(), item) << "Down did not reach " << a.item;
+    std::string read = "the window did not open";
+    bool looked = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        vt::Window* w = vt::openInstance(a.cls);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const bool typed = w && shownActive(w) && keyboardIn(w) && edit &&
+                           edit->text().size() >= static_cast<qsizetype>(std::strlen(a.typed));
+        if (!typed && waited.elapsed() < 10000) return;
+        poll.stop();
+        looked = true;
+        desk::settle(300);  // a key still on its way lands meanwhile
+        if (w && edit && keyboardIn(w))
+            read = QApplication::focusWidget() == edit ? edit->text().toStdString() : "the keyboard moved";
+        else if (w)
+            read = "the keyboard is not in a box of the window";
+        dialogs_ = &vt::test::scriptDialogs();
+        vt::test::closeLeftOpen(w);
+    });
+    poll.start(50);
+    const std::string keys = std::string("\r") + a.typed;
+    if (a.gapMs == 0)
+        desk::typeWithoutWaiting(keys);
+    else
+        desk::typeAtPace(keys, a.gapMs);
+    desk::waitUntil([&] { return looked && !vt::isOpen(a.cls); }, 15000);
+    EXPECT_EQ(read, a.typed);
+    EXPECT_TRUE(boxes.seen.empty()) << joined(boxes.seen);
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desk, KeysTypedAheadThroughTheMenu,
+    ::testing::Values(AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 0},
+                      AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 8},
+                      AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 20},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 0},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 8},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 20},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 0},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 8},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 20}),
+    [](const auto& info) {
+        return std::string(info.param.cls) +
+               (info.param.gapMs == 0 ? "AllAtOnce" : "Every" + std::to_string(info.param.gapMs) + "ms");
+    });
 
 // A click on a window's face where no control lies leaves the keyboard where it was, and what is typed
 // next lands there: windows of the frame's menu of each kind (pop-ups, a response window, a sheet, a
