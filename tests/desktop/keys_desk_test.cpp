@@ -324,6 +324,55 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.gapMs == 0 ? "AllAtOnce" : "Every" + std::to_string(info.param.gapMs) + "ms");
     });
 
+// 收款凭证录入: a plate no vehicle carries and Enter bring the lookup's box; Enter held on the box until it
+// repeats closes the box on its press, and its repeats do not run the lookup again in the voucher behind
+// (no box comes back); the next press of Enter does.
+TEST_F(KeysOnTheDesk, EnterHeldOnABoxDoesNotActAgainInTheWindowBehind) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> seen;
+    bool released = false;
+    QPointer<QMessageBox> last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last || desk::activeWindow() != desk::xWindow(box)) return;
+        last = box;
+        seen.push_back(box->text().toStdString());
+        if (seen.size() == 1)
+            desk::holdKey(XK_Return, 1500, &released);  // the clerk's answer, held on
+        else
+            box->reject();  // a box that came back, or the one of the next press
+    });
+    poll.start(50);
+    std::string why;
+    QTimer::singleShot(0, [&] {
+        auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
+        if (!form || !desk::waitUntil([&] {
+                return shownActive(form) && QApplication::focusWidget() == form->sle_chehao->widget();
+            })) {
+            why = "the voucher did not open with the keyboard in its plate box";
+        } else {
+            desk::settle(200);
+            desk::type("A99999");
+            desk::key(XK_Return);
+            if (!desk::waitUntil([&] { return released; }, 10000)) why = "no box to hold Enter on";
+            desk::settle(600);
+            if (seen.size() != 1) why = "Enter held on the box acted in the voucher: " + joined(seen);
+            desk::key(XK_Return);
+            desk::waitUntil([&] { return seen.size() >= 2; }, 5000);
+        }
+        dialogs_ = &vt::test::scriptDialogs();
+        vt::test::closeLeftOpen(form);
+    });
+    vt::test::triggerMenu(*frame->menu(), "m_shoukuan_add");
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(joined(seen), "挂靠登记中没有该车牌号的记录,请核实! | 挂靠登记中没有该车牌号的记录,请核实!")
+        << "the next Enter looks the plate up again";
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
 // A click on a window's face where no control lies leaves the keyboard where it was, and what is typed
 // next lands there: windows of the frame's menu of each kind (pop-ups, a response window, a sheet, a
 // report with its pickers).

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -307,6 +308,17 @@ void keyHeld(unsigned long keysym, int ms) {
     settle(ms);
     pressKeysym(keysym, false);
     settle(120);
+}
+
+void holdKey(unsigned long keysym, int ms, bool* released) {
+    if (released) *released = false;
+    pressKeysym(keysym, true);
+    sync();
+    QTimer::singleShot(ms, [keysym, released] {
+        pressKeysym(keysym, false);
+        sync();
+        if (released) *released = true;
+    });
 }
 
 void type(const std::string& ascii) {

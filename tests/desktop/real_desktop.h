@@ -43,6 +43,10 @@ void key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {})
 // Presses a key and holds it down for `ms`, the program's events running meanwhile (the server repeats a
 // key held past its repeat delay, as a keyboard does), then lets it go.
 void keyHeld(unsigned long keysym, int ms);
+// Presses a key and returns at once, the key held down; it is let go `ms` later from whatever event loop
+// runs then (a box's own), and `*released` (when given) turns true. For a key held on a window that its
+// press closes: the program runs its own events meanwhile, as it does under the clerk's finger.
+void holdKey(unsigned long keysym, int ms, bool* released = nullptr);
 // Types ASCII text key by key.
 void type(const std::string& ascii);
 // A left click at `at` (global screen pixels), and on the centre of a widget (or a point inside it).
