@@ -324,12 +324,22 @@ INSTANTIATE_TEST_SUITE_P(
                (info.param.gapMs == 0 ? "AllAtOnce" : "Every" + std::to_string(info.param.gapMs) + "ms");
     });
 
-// 收款凭证录入: a plate no vehicle carries and Enter bring the lookup's box; Enter held on the box until it
-// repeats closes the box on its press, and its repeats do not run the lookup again in the voucher behind
-// (no box comes back); the next press of Enter does.
-TEST_F(KeysOnTheDesk, EnterHeldOnABoxDoesNotActAgainInTheWindowBehind) {
+// A plate no vehicle carries and Enter bring the lookup's box; Enter held on the box until it repeats
+// closes the box on its press, and its repeats do not run the lookup again in the window behind (no box
+// comes back); the next press of Enter does. 收款凭证录入 (modal) and 服务总台.
+struct PlateLookup {
+    const char* item;  // the frame's menu item that opens it
+    const char* cls;
+};
+void PrintTo(const PlateLookup& p, std::ostream* os) {
+    *os << p.cls;
+}
+class EnterHeldOnTheLookupsBox : public KeysOnTheDesk, public ::testing::WithParamInterface<PlateLookup> {};
+
+TEST_P(EnterHeldOnTheLookupsBox, DoesNotActAgainInTheWindowBehind) {
     vt::Window* frame = openFrame();
     ASSERT_NE(frame, nullptr);
+    const PlateLookup& p = GetParam();
     std::vector<std::string> seen;
     bool released = false;
     QPointer<QMessageBox> last;
@@ -346,32 +356,44 @@ TEST_F(KeysOnTheDesk, EnterHeldOnABoxDoesNotActAgainInTheWindowBehind) {
     });
     poll.start(50);
     std::string why;
+    bool done = false;
     QTimer::singleShot(0, [&] {
-        auto* form = vt::openInstance<w_shoukuan_add>("w_shoukuan_add");
-        if (!form || !desk::waitUntil([&] {
-                return shownActive(form) && QApplication::focusWidget() == form->sle_chehao->widget();
+        vt::Window* form = nullptr;
+        vt::SingleLineEdit* plate = nullptr;
+        if (!desk::waitUntil([&] {
+                form = vt::openInstance(p.cls);
+                plate = form ? form->control<vt::SingleLineEdit>("sle_chehao") : nullptr;
+                return plate && shownActive(form);
             })) {
-            why = "the voucher did not open with the keyboard in its plate box";
+            why = "the window did not open with its plate box";
         } else {
             desk::settle(200);
+            if (QApplication::focusWidget() != plate->widget()) desk::click(plate->widget());
             desk::type("A99999");
             desk::key(XK_Return);
             if (!desk::waitUntil([&] { return released; }, 10000)) why = "no box to hold Enter on";
             desk::settle(600);
-            if (seen.size() != 1) why = "Enter held on the box acted in the voucher: " + joined(seen);
+            if (seen.size() != 1) why = "Enter held on the box acted behind it: " + joined(seen);
             desk::key(XK_Return);
             desk::waitUntil([&] { return seen.size() >= 2; }, 5000);
         }
         dialogs_ = &vt::test::scriptDialogs();
         vt::test::closeLeftOpen(form);
+        done = true;
     });
-    vt::test::triggerMenu(*frame->menu(), "m_shoukuan_add");
+    vt::test::triggerMenu(*frame->menu(), p.item);
+    desk::waitUntil([&] { return done; }, 30000);
     EXPECT_EQ(why, "");
     EXPECT_EQ(joined(seen), "挂靠登记中没有该车牌号的记录,请核实! | 挂靠登记中没有该车牌号的记录,请核实!")
         << "the next Enter looks the plate up again";
     closeAllButTheFrame();
     vt::Close(frame);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desk, EnterHeldOnTheLookupsBox,
+                         ::testing::Values(PlateLookup{"m_shoukuan_add", "w_shoukuan_add"},
+                                           PlateLookup{"m_fuwuzongtai", "w_fuwuzongtai"}),
+                         [](const auto& info) { return std::string(info.param.cls); });
 
 // A click on a window's face where no control lies leaves the keyboard where it was, and what is typed
 // next lands there: windows of the frame's menu of each kind (pop-ups, a response window, a sheet, a
