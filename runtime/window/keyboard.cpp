@@ -172,9 +172,15 @@ class KeyTracker : public QObject {
 };
 
 // A key held down repeats its press. The repeats act where the key was pressed: a repeat that reaches
-// another window (the one the press opened, or the one the window manager activated after the press
-// closed its own) is dropped there, so that Enter held on a log-in's 确定 or on a menu item does not go on
-// in the window it opened, where the clerk pressed nothing.
+// another window (the one the press opened, or the one behind that the keyboard went back to after the
+// press closed its own: a message box's 确定, a pop-up's Esc) is dropped there until the key is pressed
+// anew, so that Enter held on a log-in's 确定, on a menu item or on a box does not go on in the window it
+// leaves the keyboard in, where the clerk pressed nothing.
+//
+// Where a key was pressed is where it was first heard. A press goes on up to the parents of the widget
+// that heard it, and a script it ran may have shown a box and run the box's own loop meanwhile (Enter
+// that looked a plate up and found none): the press that closed the box was made in the box, though the
+// older press reaches the window's parents after it.
 class RepeatGuard : public QObject {
   public:
     using QObject::QObject;
@@ -185,15 +191,35 @@ class RepeatGuard : public QObject {
         const int vk = virtualKey(static_cast<QKeyEvent*>(e)->key());
         if (!widget || vk <= 0 || vk >= 256) return QObject::eventFilter(watched, e);
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat()) {
-            if (e->type() == QEvent::KeyPress) pressedIn_[vk] = widget->window();
+        if (!k->isAutoRepeat() && !repeatsUntold(k, vk)) {
+            if (e->type() == QEvent::KeyPress && heardAnew(e, widget)) pressedIn_[vk] = widget->window();
             return QObject::eventFilter(watched, e);
         }
         return pressedIn_[vk] != widget->window();
     }
 
   private:
+    // Qt tells a repeat by its press coming at the very time of the release before it, both read together
+    // from the window system; on a busy machine the press may come in a later read, and both go as keys
+    // of their own. A press of the keyboard's at the time of its key's last release repeats all the same.
+    bool repeatsUntold(const QKeyEvent* k, int vk) {
+        if (!k->spontaneous() || k->timestamp() == 0) return false;
+        if (k->type() == QEvent::KeyRelease) {
+            releasedAt_[vk] = k->timestamp();
+            return false;
+        }
+        return releasedAt_[vk] == k->timestamp();
+    }
+
+    // Whether a press reaches `w` anew rather than on its way up: from the keyboard (Qt tells a press on
+    // its way up as no longer the platform's own), or sent by the program to the widget with the keyboard
+    // (keys held while a window opened, handed on).
+    static bool heardAnew(const QEvent* press, const QWidget* w) {
+        return press->spontaneous() || w == QApplication::focusWidget();
+    }
+
     QPointer<QWidget> pressedIn_[256];
+    quint64 releasedAt_[256] = {};
 };
 
 bool (*&altLetterTaker())(const QKeyEvent&) {

@@ -5,8 +5,10 @@
 // a response window blocks, which the frame is from the moment the voucher shows until the window
 // manager gives the voucher the keyboard. Once the window shown last has the keyboard they go to it in
 // the order typed: a Qt event is sent to the widget with the keyboard, an X event is sent back to the
-// program's active window and read as any key. Keys typed while the held ones are handed over wait
-// behind them, so the order stays the clerk's even where a handed key runs a script.
+// program's active window and read as any key. Keys typed while the held ones are handed over, and
+// until those sent back have come back, wait behind them, whichever window they reach (the server
+// queues a key sent back behind the keys typed before it got there), so the order stays the clerk's even
+// where a handed key runs a script.
 //
 // Keys the program read from the X server together with the click that opens a window are already on
 // their way inside Qt when the open begins, addressed to the window clicked. Qt drops them if a response
@@ -48,7 +50,8 @@ namespace vt::keys_held {
 
 namespace {
 
-// How long the keys wait for a window that was shown and has not had the keyboard.
+// How long the keys wait for a window that was shown and has not had the keyboard, or for the keys sent
+// back to the program to come back.
 constexpr int kWaitMs = 3000;
 
 // How many keys read from the X server are noted at most while Qt has not delivered them.
@@ -176,7 +179,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         if (e->type() == QEvent::InputMethod && static_cast<QInputMethodEvent*>(e)->commitString().isEmpty())
             return false;
         // Once the window has the keyboard and nothing waits, keys go their way and the hold ends.
-        if (!handing_ && held_.empty() && depth_ == 0 && arrived()) {
+        if (!waiting() && depth_ == 0 && arrived()) {
             finish();
             return false;
         }
@@ -218,8 +221,8 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
             return true;
         }
         const QByteArray x(reinterpret_cast<const char*>(k), sizeof(xcb_key_press_event_t));
-        if (on_ && !(!handing_ && held_.empty() && depth_ == 0 && arrived()) &&
-            (heldWindow(k->event) || gone(k->event)) && pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
+        if (on_ && (waiting() || depth_ > 0 || !arrived()) && (heldWindow(k->event) || gone(k->event)) &&
+            pairs(kind == XCB_KEY_PRESS, 0x10000 + k->detail)) {
             held_.push_back({nullptr, x});
             return true;
         }
@@ -234,7 +237,11 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
   private:
     Holder() {
         waiting_.setSingleShot(true);
-        QObject::connect(&waiting_, &QTimer::timeout, this, [this] { handOver(); });
+        // Keys sent back that have not come back by then went with the window they were sent to.
+        QObject::connect(&waiting_, &QTimer::timeout, this, [this] {
+            resent_ = 0;
+            handOver();
+        });
         clickWait_.setSingleShot(true);
         QObject::connect(&clickWait_, &QTimer::timeout, this, [this] {
             clickComing_ = false;
@@ -339,7 +346,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
     // answer there.
     bool holdsFor(const QWidget* widget) const {
         const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
-        if (opened && (opened == widget || opened->isAncestorOf(widget))) return handing_ || !held_.empty();
+        if (opened && (opened == widget || opened->isAncestorOf(widget))) return waiting();
         return wasThere(widget->window());
     }
     bool wasThere(const QWidget* top) const {
@@ -357,7 +364,7 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         for (const QPointer<QWidget>& b : before_)
             if (b && b->internalWinId() == xw) return true;
         const QWidget* opened = target_.isValid() ? target_->widget() : nullptr;
-        if (opened && opened->window()->internalWinId() == xw) return handing_ || !held_.empty();
+        if (opened && opened->window()->internalWinId() == xw) return waiting();
         return false;
     }
 
@@ -372,6 +379,11 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
         pressed_.erase(it);
         return true;
     }
+
+    // Whether keys wait to be handed over: held, being handed, or sent back to the program and not read
+    // again. The server queues a key sent back behind the keys typed before it reached the server, so
+    // those typed meanwhile wait behind it, whichever window they were sent to.
+    bool waiting() const { return handing_ || !held_.empty() || resent_ > 0; }
 
     // Whether the window shown last has the keyboard (or is gone).
     bool arrived() const {
@@ -426,7 +438,10 @@ class Holder : public QObject, public QAbstractNativeEventFilter {
             if (!on_) break;
         }
         handing_ = false;
-        if (held_.empty() && resent_ == 0) finish();
+        if (held_.empty() && resent_ == 0)
+            finish();
+        else if (resent_ > 0)
+            waiting_.start(kWaitMs);
     }
 
     void finish() {

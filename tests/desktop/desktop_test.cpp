@@ -1018,8 +1018,9 @@ void onceReadyOrLate(std::function<bool()> ready, std::function<void()> act) {
 // before the window manager has given the voucher the keyboard: every key reaches its plate box, where the
 // voucher opens with the keyboard, and none acts before it is there (no lookup of a plate the clerk has not
 // entered yet). The keys go as the voucher is shown, or with the click itself, read by the program in the
-// same read as the click, or before the click while the window manager holds it.
-enum class Typed { AsItShows, WithTheClick, BeforeTheClickComesThrough };
+// same read as the click, or before the click while the window manager holds it, or as a clerk types
+// them, one every few milliseconds from the click on.
+enum class Typed { AsItShows, WithTheClick, BeforeTheClickComesThrough, AtPace };
 struct KeysAhead {
     const char* name;
     Typed typed;
@@ -1106,6 +1107,14 @@ TEST_P(KeysTypedWhileTheVoucherOpens, ReachItsPlateBox) {
             typeAsItShows.typed = true;
             desk::clickAndTypeBeforeItComesThrough(button, "A10000", inside);
             break;
+        case Typed::AtPace:
+            typeAsItShows.typed = true;
+            if (inside.x() < 0)
+                desk::clickWithoutWaiting(button);
+            else
+                desk::clickAndTypeInOneRead(button, "", inside);
+            desk::typeAtPace("A10000", 12);
+            break;
     }
     desk::waitUntil([&] { return looked && !vt::isOpen("w_shoukuan_add"); }, 15000);
     qApp->removeEventFilter(&typeAsItShows);
@@ -1123,7 +1132,9 @@ INSTANTIATE_TEST_SUITE_P(Desktop, KeysTypedWhileTheVoucherOpens,
                                            KeysAhead{"WithTheClick", Typed::WithTheClick, false},
                                            KeysAhead{"BeforeTheClickComesThrough",
                                                      Typed::BeforeTheClickComesThrough, false},
+                                           KeysAhead{"AtPace", Typed::AtPace, false},
                                            KeysAhead{"FromTheMenuAsItShows", Typed::AsItShows, true},
+                                           KeysAhead{"FromTheMenuAtPace", Typed::AtPace, true},
                                            KeysAhead{"FromTheMenuWithTheClick", Typed::WithTheClick, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,160 @@ TEST_P(TheVoucherChosenByEnter, TakesTheLetterTypedIntoItsPlateBox) {
 
 INSTANTIATE_TEST_SUITE_P(Desk, TheVoucherChosenByEnter, kHeldEnters,
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window chosen in the frame's menu by its keys (Alt and the title's letter, Down to the item, Enter), and
+// the keys typed right after Enter: they reach the window's first field in the order typed, whether all of
+// them are with the program before it reads the first, or they come as a clerk types, a key every few
+// milliseconds, some while the program closes the drop-down and opens the window and some after the keys
+// held meanwhile were handed on.
+struct AheadOfTheMenu {
+    const char* item;   // the item's text in the frame's menu bar
+    const char* cls;    // the window it opens, with the keyboard in its first field
+    const char* typed;  // typed after Enter
+    int gapMs;          // between two keys; 0: all at once
+};
+void PrintTo(const AheadOfTheMenu& a, std::ostream* os) {
+    *os << a.cls << " " << a.gapMs;
+}
+class KeysTypedAheadThroughTheMenu : public KeysOnTheDesk,
+                                     public ::testing::WithParamInterface<AheadOfTheMenu> {};
+
+TEST_P(KeysTypedAheadThroughTheMenu, ReachTheFirstFieldInTheOrderTyped) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const AheadOfTheMenu& a = GetParam();
+    Boxes boxes;
+    QMenuBar* menuBar = frame->widget()->menuBar();
+    QAction* title = nullptr;
+    QAction* item = desk::menuItemOf(menuBar, a.item, &title);
+    ASSERT_NE(item, nullptr) << a.item;
+    const qsizetype amp = title->text().indexOf('&');
+    ASSERT_GE(amp, 0) << "the title has no letter";
+    desk::key(title->text().at(amp + 1).toLower().unicode(), {XK_Alt_L});
+    ASSERT_TRUE(desk::waitUntil([&] { return title->menu()->isVisible(); }))
+        << "Alt and its letter opened no menu";
+    for (int down = 0; down < 40 && title->menu()->activeAction() != item; ++down) desk::key(XK_Down);
+    ASSERT_EQ(title->menu()->activeAction(), item) << "Down did not reach " << a.item;
+    std::string read = "the window did not open";
+    bool looked = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        vt::Window* w = vt::openInstance(a.cls);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const bool typed = w && shownActive(w) && keyboardIn(w) && edit &&
+                           edit->text().size() >= static_cast<qsizetype>(std::strlen(a.typed));
+        if (!typed && waited.elapsed() < 10000) return;
+        poll.stop();
+        looked = true;
+        desk::settle(300);  // a key still on its way lands meanwhile
+        if (w && edit && keyboardIn(w))
+            read = QApplication::focusWidget() == edit ? edit->text().toStdString() : "the keyboard moved";
+        else if (w)
+            read = "the keyboard is not in a box of the window";
+        dialogs_ = &vt::test::scriptDialogs();
+        vt::test::closeLeftOpen(w);
+    });
+    poll.start(50);
+    const std::string keys = std::string("\r") + a.typed;
+    if (a.gapMs == 0)
+        desk::typeWithoutWaiting(keys);
+    else
+        desk::typeAtPace(keys, a.gapMs);
+    desk::waitUntil([&] { return looked && !vt::isOpen(a.cls); }, 15000);
+    EXPECT_EQ(read, a.typed);
+    EXPECT_TRUE(boxes.seen.empty()) << joined(boxes.seen);
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desk, KeysTypedAheadThroughTheMenu,
+    ::testing::Values(AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 0},
+                      AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 8},
+                      AheadOfTheMenu{"车辆挂靠登记", "w_guakao_dengji", "GK800007", 20},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 0},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 8},
+                      AheadOfTheMenu{"保险单录入", "w_car_vazarad_info_add", "GK800007", 20},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 0},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 8},
+                      AheadOfTheMenu{"收款凭证录入", "w_shoukuan_add", "A10000", 20}),
+    [](const auto& info) {
+        return std::string(info.param.cls) +
+               (info.param.gapMs == 0 ? "AllAtOnce" : "Every" + std::to_string(info.param.gapMs) + "ms");
+    });
+
+// A plate no vehicle carries and Enter bring the lookup's box; Enter held on the box until it repeats
+// closes the box on its press, and its repeats do not run the lookup again in the window behind (no box
+// comes back); the next press of Enter does. 收款凭证录入 (modal) and 服务总台.
+struct PlateLookup {
+    const char* item;  // the frame's menu item that opens it
+    const char* cls;
+};
+void PrintTo(const PlateLookup& p, std::ostream* os) {
+    *os << p.cls;
+}
+class EnterHeldOnTheLookupsBox : public KeysOnTheDesk, public ::testing::WithParamInterface<PlateLookup> {};
+
+TEST_P(EnterHeldOnTheLookupsBox, DoesNotActAgainInTheWindowBehind) {
+    vt::Window* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const PlateLookup& p = GetParam();
+    std::vector<std::string> seen;
+    bool released = false;
+    QPointer<QMessageBox> last;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last || desk::activeWindow() != desk::xWindow(box)) return;
+        last = box;
+        seen.push_back(box->text().toStdString());
+        if (seen.size() == 1)
+            desk::holdKey(XK_Return, 1500, &released);  // the clerk's answer, held on
+        else
+            box->reject();  // a box that came back, or the one of the next press
+    });
+    poll.start(50);
+    std::string why;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        vt::Window* form = nullptr;
+        vt::SingleLineEdit* plate = nullptr;
+        if (!desk::waitUntil([&] {
+                form = vt::openInstance(p.cls);
+                plate = form ? form->control<vt::SingleLineEdit>("sle_chehao") : nullptr;
+                return plate && shownActive(form);
+            })) {
+            why = "the window did not open with its plate box";
+        } else {
+            desk::settle(200);
+            if (QApplication::focusWidget() != plate->widget()) desk::click(plate->widget());
+            desk::type("A99999");
+            desk::key(XK_Return);
+            if (!desk::waitUntil([&] { return released; }, 10000)) why = "no box to hold Enter on";
+            desk::settle(600);
+            if (seen.size() != 1) why = "Enter held on the box acted behind it: " + joined(seen);
+            desk::key(XK_Return);
+            desk::waitUntil([&] { return seen.size() >= 2; }, 5000);
+        }
+        dialogs_ = &vt::test::scriptDialogs();
+        vt::test::closeLeftOpen(form);
+        done = true;
+    });
+    vt::test::triggerMenu(*frame->menu(), p.item);
+    desk::waitUntil([&] { return done; }, 30000);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(joined(seen), "挂靠登记中没有该车牌号的记录,请核实! | 挂靠登记中没有该车牌号的记录,请核实!")
+        << "the next Enter looks the plate up again";
+    closeAllButTheFrame();
+    vt::Close(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desk, EnterHeldOnTheLookupsBox,
+                         ::testing::Values(PlateLookup{"m_shoukuan_add", "w_shoukuan_add"},
+                                           PlateLookup{"m_fuwuzongtai", "w_fuwuzongtai"}),
+                         [](const auto& info) { return std::string(info.param.cls); });
 
 // A click on a window's face where no control lies leaves the keyboard where it was, and what is typed
 // next lands there: windows of the frame's menu of each kind (pop-ups, a response window, a sheet, a

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,9 +26,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 extern char** environ;
 
@@ -226,6 +230,14 @@ void pressKeysym(unsigned long keysym, bool down) {
     if (code) XTestFakeKeyEvent(dpy(), code, down ? True : False, CurrentTime);
 }
 
+// The key symbol of a character typed: Enter for "\r", Tab for "\t".
+unsigned long keysymOf(char c) {
+    if (c == '\r') return XK_Return;
+    if (c == '\t') return XK_Tab;
+    if (c >= 'A' && c <= 'Z') return XStringToKeysym(std::string(1, c).c_str());
+    return static_cast<unsigned char>(c);
+}
+
 std::vector<unsigned long> windowList(const char* property) {
     std::vector<unsigned long> out;
     Atom type = 0;
@@ -296,6 +308,17 @@ void keyHeld(unsigned long keysym, int ms) {
     settle(ms);
     pressKeysym(keysym, false);
     settle(120);
+}
+
+void holdKey(unsigned long keysym, int ms, bool* released) {
+    if (released) *released = false;
+    pressKeysym(keysym, true);
+    sync();
+    QTimer::singleShot(ms, [keysym, released] {
+        pressKeysym(keysym, false);
+        sync();
+        if (released) *released = true;
+    });
 }
 
 void type(const std::string& ascii) {
@@ -370,13 +393,41 @@ void typeWithoutWaiting(const std::string& ascii) {
     for (char c : ascii) {
         const bool upper = c >= 'A' && c <= 'Z';
         if (upper) pressKeysym(XK_Shift_L, true);
-        const unsigned long sym =
-            upper ? XStringToKeysym(std::string(1, c).c_str()) : static_cast<unsigned char>(c);
+        const unsigned long sym = keysymOf(c);
         pressKeysym(sym, true);
         pressKeysym(sym, false);
         if (upper) pressKeysym(XK_Shift_L, false);
     }
     sync();
+}
+
+void typeAtPace(const std::string& ascii, int gapMs) {
+    std::atomic<bool> sent = false;
+    std::thread hand([&] {
+        // Xlib's connections are not shared between threads: the hand has one of its own.
+        Display* own = XOpenDisplay(DisplayString(dpy()));
+        if (own) {
+            const auto press = [&](unsigned long keysym, bool down) {
+                if (const KeyCode code = XKeysymToKeycode(own, keysym))
+                    XTestFakeKeyEvent(own, code, down ? True : False, CurrentTime);
+                XFlush(own);
+            };
+            for (char c : ascii) {
+                const bool upper = c >= 'A' && c <= 'Z';
+                const unsigned long sym = keysymOf(c);
+                if (upper) press(XK_Shift_L, true);
+                press(sym, true);
+                press(sym, false);
+                if (upper) press(XK_Shift_L, false);
+                std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+            }
+            XSync(own, False);
+            XCloseDisplay(own);
+        }
+        sent = true;
+    });
+    waitUntil([&] { return sent.load(); }, 60000);
+    hand.join();
 }
 
 void clickAndTypeInOneRead(const QWidget* w, const std::string& ascii, QPoint inside) {

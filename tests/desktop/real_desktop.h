@@ -43,6 +43,10 @@ void key(unsigned long keysym, const std::vector<unsigned long>& modifiers = {})
 // Presses a key and holds it down for `ms`, the program's events running meanwhile (the server repeats a
 // key held past its repeat delay, as a keyboard does), then lets it go.
 void keyHeld(unsigned long keysym, int ms);
+// Presses a key and returns at once, the key held down; it is let go `ms` later from whatever event loop
+// runs then (a box's own), and `*released` (when given) turns true. For a key held on a window that its
+// press closes: the program runs its own events meanwhile, as it does under the clerk's finger.
+void holdKey(unsigned long keysym, int ms, bool* released = nullptr);
 // Types ASCII text key by key.
 void type(const std::string& ascii);
 // A left click at `at` (global screen pixels), and on the centre of a widget (or a point inside it).
@@ -51,9 +55,13 @@ void click(const QWidget* w);
 void clickAt(const QWidget* w, QPoint inside);
 // A left click on the centre of `w`, and the keys of `ascii`, sent to the X server without running the
 // program's events afterwards: for a click whose window is modal, and for keys typed while the program
-// is busy (a window opening).
+// is busy (a window opening). "\r" and "\t" in `ascii` are Enter and Tab.
 void clickWithoutWaiting(const QWidget* w);
 void typeWithoutWaiting(const std::string& ascii);
+// The keys of `ascii` as a clerk's hands type them, one every `gapMs`, from a hand of their own while the
+// program runs its events meanwhile: the program reads them as they come, some while it works on the keys
+// before them (Enter opening a window). Answers once all are sent.
+void typeAtPace(const std::string& ascii, int gapMs);
 // A left click on the centre of `w` and at once the keys of `ascii`, all in the program's hands before it
 // reads the first of them: the program takes the click and the keys in one read, as it does when the
 // clerk types fast after a click on a busy machine. The keys go once the window manager has let the

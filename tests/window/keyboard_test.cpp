@@ -2,14 +2,17 @@
 // access keys, the live key state and the tab order from creation order.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "support.h"
+#include "window/dialogs.h"
 
 namespace vt::test {
 namespace {
@@ -440,6 +443,109 @@ TEST_F(KeyboardTest, AHeldKeyRepeatsOnlyInTheWindowItWasPressedIn) {
     Close(other);
     QTest::keyRelease(w_->sle_chehao->widget(), Qt::Key_Return);
 }
+
+// A window that closes on its keys: 确定 (the default button) on Enter, 取消 on Esc.
+template <WindowType kKind>
+class t_answer : public Window {
+  public:
+    t_answer() {
+        setClassName("t_answer");
+        setWindowType(kKind);
+        resize(1600, 800);
+        auto* ok = add<CommandButton>("cb_ok", {40, 40, 400, 100});
+        auto* cancel = add<CommandButton>("cb_cancel", {500, 40, 400, 100});
+        ok->setText("确定");
+        ok->setDefault(true);
+        cancel->setText("取消");
+        cancel->setCancel(true);
+        for (CommandButton* b : {ok, cancel}) b->on("clicked", [this](Args&) { Close(this); });
+    }
+};
+
+// Enter in the plate box opens a window or a box, whose key (Enter, Esc) closes it on its press and is
+// held on: the repeats reach the plate box behind, where the clerk pressed nothing, and act nowhere until
+// the key is pressed anew, then it acts there. The Enter that opened a modal one goes on up to the plate
+// box's parents only once the box has closed, after the press made in it.
+struct ClosedOnAPress {
+    const char* name;
+    Qt::Key key;  // held on the window or the box
+    std::function<void()> open;
+};
+void PrintTo(const ClosedOnAPress& c, std::ostream* os) {
+    *os << c.name;
+}
+class AKeyThatClosedAWindow : public KeyboardTest, public ::testing::WithParamInterface<ClosedOnAPress> {};
+
+TEST_P(AKeyThatClosedAWindow, RepeatsNowhereBehindItUntilPressedAnew) {
+    const ClosedOnAPress& c = GetParam();
+    registerClass<t_answer<WindowType::Response>>("t_answer_response");
+    registerClass<t_answer<WindowType::Popup>>("t_answer_popup");
+    int opened = 0;
+    w_->sle_chehao->on(
+        "en_downkey",
+        [&](Args& a) -> Value {
+            log("en_downkey " + a.text(0));
+            if (a.toLong(0) == KeyEnter && opened++ == 0) c.open();
+            return 0;  // the press goes on, as a lookup's does
+        },
+        ScriptMode::Override);
+    // Once it shows, its key is pressed there and held on: its release never comes.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        Ref<Window> window;
+        for (Window* w : openWindows())
+            if (w != w_ && w->isOpen()) window = Ref<Window>(w);
+        QWidget* top = window.isValid() ? window->widget()->window() : QApplication::activeModalWidget();
+        if (!top || !top->isVisible()) return;
+        answer.stop();
+        QApplication::setActiveWindow(top);
+        QTest::keyPress(top->focusWidget() ? top->focusWidget() : top, c.key);
+    });
+    answer.start(0);
+    focus(w_->sle_chehao);
+    QTest::keyPress(w_->sle_chehao->widget(), Qt::Key_Return);
+    QTest::keyRelease(w_->sle_chehao->widget(), Qt::Key_Return);
+    QTRY_VERIFY(!answer.isActive());
+    ASSERT_EQ(opened, 1);
+    const auto closed = [this] {
+        const std::vector<Window*> open = openWindows();
+        return std::all_of(open.begin(), open.end(), [this](Window* w) { return w == w_ || !w->isOpen(); });
+    };
+    QTRY_VERIFY2(closed(), "its key's press did not close it");
+    // Where the keyboard goes back to is the desktop's part (the desktop tests): here it is put back.
+    QApplication::setActiveWindow(w_->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w_->widget()));
+    w_->sle_chehao->setFocus();
+    eventLog().clear();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier, QString(), true);
+        QKeyEvent down(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        QApplication::sendEvent(QApplication::focusWidget(), &down);
+    }
+    EXPECT_TRUE(eventLog().empty()) << "a repeat acted behind: " << eventLog().front();
+    QTest::keyRelease(QApplication::focusWidget(), c.key);
+    QTest::keyPress(QApplication::focusWidget(), c.key);
+    ASSERT_FALSE(eventLog().empty()) << "a fresh press did not act";
+    EXPECT_EQ(eventLog().front(), "en_downkey " + std::to_string(virtualKey(c.key)));
+    QTest::keyRelease(QApplication::focusWidget(), c.key);
+}
+
+void aBox() {
+    QtDialogService boxes;
+    boxes.messageBox("提示", "挂靠登记中没有该车牌号的记录,请核实!", MsgIcon::Information, MsgButtons::OK, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AKeyThatClosedAWindow,
+    ::testing::Values(
+        ClosedOnAPress{"ABoxByEnter", Qt::Key_Return, aBox},
+        ClosedOnAPress{"ABoxByEsc", Qt::Key_Escape, aBox},
+        ClosedOnAPress{"AResponseWindowByEnter", Qt::Key_Return, [] { Open("t_answer_response"); }},
+        ClosedOnAPress{"AResponseWindowByEsc", Qt::Key_Escape, [] { Open("t_answer_response"); }},
+        ClosedOnAPress{"APopUpByEnter", Qt::Key_Return, [] { Open("t_answer_popup"); }},
+        ClosedOnAPress{"APopUpByEsc", Qt::Key_Escape, [] { Open("t_answer_popup"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyCodes, ShortcutCodesAndVirtualKeys) {
     EXPECT_EQ(shortcutFromCode(371), QKeySequence(Qt::CTRL | Qt::Key_F4));
