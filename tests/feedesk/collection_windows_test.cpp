@@ -249,6 +249,7 @@ TEST_F(CollectionWindows, TheListTabbedToFromTheNumberShowsTheKeyboard) {
     vt::test::pressTab();
     ASSERT_EQ(w->focusedControl(), dw);
     EXPECT_TRUE(framed()) << "the list with the keyboard shows no focus";
+    screenshot(*w, "w_shoukuan_zuofei-list-with-the-keyboard");
 }
 
 class m_desk_frame : public vt::Menu {
