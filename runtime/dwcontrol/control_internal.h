@@ -49,7 +49,14 @@ class DwEditor : public QObject {
     int column() const { return column_; }
     const std::string& style() const { return style_; }
     bool edited() const { return edited_; }
-    void setEdited(bool e) { edited_ = e; }
+    void setEdited(bool e) {
+        edited_ = e;
+        heldRefused_ = false;
+    }
+    // The entry the data window refused stays in the item with its whole text selected, so that what the
+    // clerk types next replaces it; until the clerk changes it, the item holds a refused entry.
+    void keepRefused();
+    bool holdsRefused() const { return active_ && heldRefused_; }
     // A script moved the keyboard into the item while the editor kept it (SetRow, SetColumn): its text
     // is selected, as on entering it, so that the clerk types over it.
     void selectIfFocused();
@@ -128,6 +135,7 @@ class DwEditor : public QObject {
     bool dateWhole_ = false;          // whether that was a whole date
     QDateTime dateBase_;              // what the entry is read over: that date, or today
     bool refused_ = false;            // an entry was refused, and the keyboard has not moved since
+    bool heldRefused_ = false;        // the item holds the entry refused last, as it was refused
     std::optional<std::string> refusedDate_;
     long itemError_ = -1;
 };

@@ -98,9 +98,17 @@ class DwCanvas : public QWidget {
         e->accept();
         owner_->wheel(e->angleDelta(), e->modifiers());
     }
-    // The control given the focus puts the insertion point into the current item's editor.
+    // The control given the focus puts the insertion point into the current item's editor; Tab from
+    // another stop of the window enters a form at its first field, Shift+Tab at its last.
     void focusInEvent(QFocusEvent* e) override {
         QWidget::focusInEvent(e);
+        const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+        const Control* from = owner_->focusOutside_ ? Control::controlOf(owner_->focusOutside_) : nullptr;
+        if (tabbed && from && from->window() && from->window() == owner_->window()) {
+            Ref<DataWindow> alive(owner_);
+            owner_->enterByTab(e->reason() == Qt::BacktabFocusReason || from->window()->walkingBackward());
+            if (!alive || !hasFocus()) return;
+        }
         if (QWidget* w = owner_->editorWidget(); w && w->isVisible()) w->setFocus(e->reason());
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the control's own key
@@ -218,6 +226,8 @@ DataWindow::DataWindow()
         QObject::connect(qApp, &QApplication::focusChanged, canvas_, [this](QWidget* old, QWidget* now) {
             const bool wasIn = old && (old == frame_ || frame_->isAncestorOf(old));
             const bool isIn = now && (now == frame_ || frame_->isAncestorOf(now));
+            if (now && !isIn) focusOutside_ = now;
+            if (old == canvas_ || now == canvas_) canvas_->update();  // the mark of the keyboard in the rows
             if (wasIn != isIn) focusChanged(isIn);
         });
     setWidget(frame_);
@@ -939,8 +949,11 @@ void DataWindow::paintCanvas(QPainter& p) {
     auto it = std::lower_bound(body_.begin(), body_.end(), scrollY_,
                                [](const Placed& pl, int y) { return pl.y + pl.band.height <= y; });
     const int bottom = scrollY_ + (h - header - footer);
-    // Of several rows, the current one is marked, so the clerk sees which row a button acts on.
-    const long current = model_->heldRowCount() > 1 ? getRow() : 0;
+    // Of several rows, the current one is marked, so the clerk sees which row a button acts on. With the
+    // keyboard in the rows themselves (no item's editor holds it: a list) the current row is framed in
+    // full, one row or several, so the clerk sees where the keys act.
+    const bool keyboard = canvas_->hasFocus();
+    const long current = keyboard || model_->heldRowCount() > 1 ? getRow() : 0;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
@@ -953,13 +966,10 @@ void DataWindow::paintCanvas(QPainter& p) {
         renderer_.paintBand(p, it->band, at, o);
         if (current > 0 && it->band.kind == dw::BandKind::Detail && it->band.row == current &&
             it->band.height > 2) {
-            p.save();
-            p.setPen(QPen(canvas_->palette().color(QPalette::Highlight), 1, Qt::DotLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(0, at.y(), w - 1, it->band.height - 1));
-            p.restore();
+            markCurrentRow(p, QRect(0, at.y(), w, it->band.height), keyboard);
         }
     }
+    if (keyboard && getRow() < 1) markCurrentRow(p, QRect(0, header, w, h - header - footer), true);
     p.restore();
 
     dw::PaintOptions o;
@@ -976,6 +986,19 @@ void DataWindow::paintCanvas(QPainter& p) {
         p.restore();
     }
     renderer_.paintForeground(p, QPoint(0, 0));
+}
+
+// The mark of the current row: a dotted line round it, a solid frame two pixels wide while the keyboard
+// is in the rows (round the rows' part of the view where there is no row).
+void DataWindow::markCurrentRow(QPainter& p, const QRect& band, bool keyboard) const {
+    if (band.width() < 3 || band.height() < 3) return;
+    p.save();
+    const QColor highlight = canvas_->palette().color(QPalette::Highlight);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(highlight, 1, keyboard ? Qt::SolidLine : Qt::DotLine));
+    p.drawRect(band.adjusted(0, 0, -1, -1));
+    if (keyboard && band.width() > 4 && band.height() > 4) p.drawRect(band.adjusted(1, 1, -2, -2));
+    p.restore();
 }
 
 QPixmap DataWindow::grab() {

@@ -16,7 +16,9 @@
 // Current row and column. SetRow raises rowfocuschanging(currentrow, newrow) (1 refuses the move), then
 // rowfocuschanged(currentrow) and itemfocuschanged(row, dwo). The current column is a table column
 // number; SetColumn raises itemfocuschanged. Moving away from an edited item first runs AcceptText; a
-// refused value keeps the focus where it is.
+// refused value keeps the focus where it is. Tab from another stop of the window enters a form (not a
+// grid) at the first field of its tab order that takes input on the current row, Shift+Tab at its last.
+// With the keyboard in the rows themselves (no item's editor holds it) the current row is framed.
 //
 // Editing. The current item of an editable column (tab sequence above 0, not protected, the data window
 // not read-only) carries an editor after its edit style: edit (limit, case), edit mask, drop-down list
@@ -24,11 +26,14 @@
 // once). GetText/SetText read and write the editor's pending text; for code tables that text is the data
 // value. AcceptText converts the pending text to the column's type and checks the validation rule
 // (gettext() is the pending text): a failure raises itemerror(row, dwo, data) - 0 refuses with the
-// engine's own message box (through the dialog service), 1 refuses silently, 2 accepts the value, 3
+// engine's own message box (through the dialog service), 1 refuses without it (a script that shows no
+// box of its own gets the engine's all the same: a refusal always says why), 2 accepts the value, 3
 // refuses and lets the focus move. A value that passes raises itemchanged(row, dwo, data) - 0 writes it,
 // 1 refuses and keeps the focus, 2 refuses and lets the focus move (the editor shows the stored value
-// again). AcceptText called while itemchanged runs does nothing and answers 1. SetItem never raises
-// itemchanged.
+// again). A value refused and kept in its item comes back with its whole text selected, so that the
+// clerk's next try replaces it, and a click elsewhere in the control tries it again (telling the refusal
+// again) until the clerk changes it. AcceptText called while itemchanged runs does nothing and answers 1.
+// SetItem never raises itemchanged.
 //
 // Events raised by name through the window model: clicked(xpos, ypos, row, dwo), doubleclicked(...),
 // rbuttondown(...), buttonclicked(row, actionreturncode, dwo), editchanged(row, dwo, data),
@@ -62,6 +67,7 @@
 
 #include <QMetaObject>
 #include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -316,6 +322,15 @@ class DataWindow : public Control, private dw::ModelEvents {
 
     enum class Accept { Done, RefusedStay, RefusedMove };
     Accept acceptPending();
+    void tellRefused(const std::string& name, std::string validationMessage);
+    void keepRefused(long row, int column);
+    // A click in the control away from the item that holds a refused entry tries to leave that item: true
+    // when the click goes on.
+    bool letGoOfRefused(long row, const dw::RenderObject* at);
+    // The keyboard entering a form by Tab from another stop of its window: its first field (its last
+    // for Shift+Tab).
+    void enterByTab(bool backwards);
+    void markCurrentRow(QPainter& p, const QRect& band, bool keyboard) const;
 
     struct Placed {
         dw::BandInstance band;
@@ -400,6 +415,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     long clickedRow_ = 0;
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;
+    QPointer<QWidget> focusOutside_;  // the widget outside the control that had the keyboard last
     bool inItemChanged_ = false;
     struct Changing {
         long row = 0;

@@ -189,6 +189,7 @@ void DwEditor::clear() {
     dateParts_.clear();
     dateRun_.reset();
     refused_ = false;
+    heldRefused_ = false;
     edited_ = false;
     autoSelect_ = false;
     away_ = false;
@@ -316,6 +317,7 @@ std::string DwEditor::text() const {
 
 void DwEditor::showText(const std::string& text) {
     pending_ = text;
+    heldRefused_ = false;
     if (style_ == "ddlb" || style_ == "dddw") {
         QComboBox* box = list();
         box->blockSignals(true);
@@ -355,6 +357,16 @@ void DwEditor::selectIfKeyboard() {
 void DwEditor::selectWhole() {
     const int length = static_cast<int>(line_->displayText().size());
     line_->setSelection(length, -length);
+}
+
+void DwEditor::keepRefused() {
+    if (!active_) return;
+    heldRefused_ = true;
+    if ((style_ == "edit" || style_ == "editmask") && line_) {
+        selectWhole();
+    } else if (QComboBox* box = list(); box && box->lineEdit()) {
+        box->lineEdit()->selectAll();
+    }
 }
 
 bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
@@ -677,6 +689,29 @@ static std::string fieldLabel(const dw::DataStore& model, const std::string& col
     return t.isEmpty() ? column : t.toStdString();
 }
 
+// The data window's own word for a value its column refuses: the column's validation message, else the
+// field named with its label; the value stays refused in its field, the keyboard goes back into it and
+// the refused text is selected there.
+void DataWindow::tellRefused(const std::string& name, std::string message) {
+    const long row = editor_->row();
+    const int column = editor_->column();
+    if (message.size() >= 2 && (message.front() == '\'' || message.front() == '"') &&
+        message.back() == message.front())
+        message = message.substr(1, message.size() - 2);
+    if (message.empty()) message = "请在\"" + fieldLabel(*model_, name) + "\"中输入正确的格式!";
+    Ref<DataWindow> alive(this);
+    MessageBox("数据窗口错误", message, MsgIcon::Exclamation, MsgButtons::OK, 1);
+    if (alive) keepRefused(row, column);
+}
+
+// A refused entry still in its item keeps the keyboard there (it goes back from a button whose press
+// took the value) and comes back selected, so that the clerk's next try replaces it.
+void DataWindow::keepRefused(long row, int column) {
+    if (!editor_->active() || editor_->row() != row || editor_->column() != column) return;
+    if (QWidget* field = editorWidget(); field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    editor_->keepRefused();
+}
+
 // The edit path: type check and validation rule (itemerror on failure), then itemchanged, then the write.
 // Errors here either lose a user's entry or let a bad value into the rows, so every refusal keeps the
 // pending text in the editor unless a script asked for the stored value back.
@@ -711,12 +746,20 @@ DataWindow::Accept DataWindow::acceptPending() {
         editor_->setEdited(false);
     };
     if (!failure.empty()) {
+        const long told = messageBoxesTold();
         const long r = resultOf(triggerEvent("itemerror", {row, dwObject(name), text}));
         if (!alive) return Accept::RefusedStay;
         editor_->noteItemError(r);
         inAccept_ = false;
         switch (r) {
             case 1:
+                // The script refuses the value without the data window's own message. A refusal always
+                // says why: where the script said nothing, the data window's message says it.
+                if (messageBoxesTold() == told) {
+                    tellRefused(name, spec.validationMessage);
+                } else {
+                    keepRefused(row, column);
+                }
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
@@ -727,19 +770,9 @@ DataWindow::Accept DataWindow::acceptPending() {
             case 3:
                 restore();
                 return Accept::RefusedMove;
-            default: {
-                std::string message = spec.validationMessage;
-                if (message.size() >= 2 && (message.front() == '\'' || message.front() == '"') &&
-                    message.back() == message.front())
-                    message = message.substr(1, message.size() - 2);
-                if (message.empty()) message = "请在\"" + fieldLabel(*model_, name) + "\"中输入正确的格式!";
-                MessageBox("数据窗口错误", message, MsgIcon::Exclamation, MsgButtons::OK, 1);
-                // The value stays refused in its field, and the cursor goes back into it.
-                if (alive && editor_->active()) {
-                    if (QWidget* field = editorWidget()) field->setFocus(Qt::OtherFocusReason);
-                }
+            default:
+                tellRefused(name, spec.validationMessage);
                 return Accept::RefusedStay;
-            }
         }
     }
     // What the item and its row were before the script ran: a script that only moves the focus leaves
@@ -762,7 +795,10 @@ DataWindow::Accept DataWindow::acceptPending() {
     inItemChanged_ = false;
     changing_.reset();
     inAccept_ = false;
-    if (r == 1) return Accept::RefusedStay;
+    if (r == 1) {
+        keepRefused(row, column);
+        return Accept::RefusedStay;
+    }
     if (r == 2) {
         restore();
         return Accept::RefusedMove;

@@ -69,6 +69,7 @@ void DataWindow::mousePress(QPoint pos, Qt::MouseButton button, Qt::KeyboardModi
     const Value r = triggerEvent("clicked", mouseArgs(pos, row, name));
     if (!alive) return;
     if (resultOf(r) == 1) return;  // the script keeps the row and column
+    if (!letGoOfRefused(band.kind == dw::BandKind::Detail ? row : 0, o) || !alive) return;
     if (row > 0 && band.kind == dw::BandKind::Detail && row != getRow()) {
         if (changeRow(row, true) != 1 || !alive) return;
     }
@@ -259,6 +260,32 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
         if (!alive || !open || !open->isOpen()) return true;
     }
     return w->routeKey(this, key, flags);
+}
+
+// The clerk clicking elsewhere than on the item whose entry was refused, a field that takes no input or
+// the space between the fields among them, means to leave it: the entry is tried again, so the refusal is
+// told again rather than the click doing nothing while the keyboard stays in the refused item.
+bool DataWindow::letGoOfRefused(long row, const dw::RenderObject* at) {
+    if (!editor_->holdsRefused()) return true;
+    if (at && at->kind == "column" && at->column == editor_->column() && row == editor_->row()) return true;
+    return leaveItem();
+}
+
+// A form (free-form or tabular) entered by Tab from the stop before it starts at the first field of its
+// tab order that takes input on the current row, by Shift+Tab from the stop after it at the last: going
+// round the window's Tab chain the clerk meets every field again, wherever the keyboard last left the
+// form. A grid keeps its current cell.
+void DataWindow::enterByTab(bool backwards) {
+    if (renderer_.processing() != 0 || previewing()) return;
+    const long row = getRow();
+    if (row < 1) return;
+    std::vector<const dw::RenderObject*> order = tabOrder();
+    if (backwards) std::reverse(order.begin(), order.end());
+    for (const dw::RenderObject* o : order) {
+        if (!editable(*o, row)) continue;
+        if (o->column != column_) changeColumn(o->column);
+        return;
+    }
 }
 
 void DataWindow::editorTextEdited() {

@@ -197,8 +197,17 @@ void mustNotWaitHoldingWork(const std::string& title, const std::string& text) {
     detail::invariantBroken(__FILE__, __LINE__, "!sqlca().holdsWritesOrLocks()", what.c_str());
 }
 
+namespace {
+long boxesTold = 0;
+}  // namespace
+
+long messageBoxesTold() {
+    return boxesTold;
+}
+
 int MessageBox(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons,
                int defaultButton) {
+    ++boxesTold;
     Transaction& tx = sqlca();
     if (buttons == MsgButtons::OK && tx.holdsWritesOrLocks()) {
         // It asks nothing: it waits for the unit of work to let go, in the queue of what is told then.

@@ -97,6 +97,9 @@ void setDialogService(std::unique_ptr<DialogService> service);
 // sqlca() holds writes or locks answers 1 and shows once its unit of work has ended (see above).
 int MessageBox(const std::string& title, const std::string& text, MsgIcon icon = MsgIcon::Information,
                MsgButtons buttons = MsgButtons::OK, int defaultButton = 1);
+// How many message boxes MessageBox has shown or queued to show since the program started: a caller that
+// lets a script refuse something reads it around the script to learn whether the script said why.
+long messageBoxesTold();
 int GetFileOpenName(FileRequest& request);
 int GetFileSaveName(FileRequest& request);
 int GetFolder(const std::string& title, std::string& path);

@@ -558,7 +558,10 @@ void Window::focusNext(bool backward, Control* from) {
             if (over && over != w && !w->isAncestorOf(over)) continue;
         }
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top_)) {
+            Ref<Window> alive(this);
+            walkingBackward_ = backward;
             w->setFocus(Qt::TabFocusReason);
+            if (alive) walkingBackward_ = false;
             return;
         }
     }

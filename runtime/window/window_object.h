@@ -135,6 +135,10 @@ class Window : public Object, public Container {
     // widgets (a data window's editor) are no stops of their own, nor is a control another one lies over
     // at its centre.
     void focusNext(bool backward = false, Control* from = nullptr);
+    // While focusNext gives the keyboard to a stop: whether it walks backwards (Shift+Tab). The focus
+    // reason is Tab either way, so that a field entered selects as Tab selects; a stop that starts
+    // somewhere of its own (a form: its first field, or its last) learns the way from this.
+    bool walkingBackward() const { return walkingBackward_; }
     // The pointer's position in the work space, layout units.
     int pointerX() const;
     int pointerY() const;
@@ -178,6 +182,7 @@ class Window : public Object, public Container {
 
     QPointer<QMainWindow> top_;
     QPointer<QWidget> workspace_;
+    bool walkingBackward_ = false;
     QPointer<QWidget> buttonRow_;  // the row of buttons kept in view below a scrolling work space
     QPointer<QMdiArea> mdi_;
     QPointer<QWidget> subWindow_;  // the QMdiSubWindow of a sheet

@@ -395,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "A1",
                    {"itemchanged(1,chepai,x)"},
                    ""},
-        AcceptCase{"not_a_number_itemerror_1_silent",
+        // An itemerror that refuses without a word of its own gets the engine's: a refusal says why.
+        AcceptCase{"not_a_number_itemerror_1_told_by_the_engine",
                    "jine",
                    "abc",
                    {},
@@ -404,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "10.00",
                    "abc",
                    {"itemerror(1,jine,abc)"},
-                   ""},
+                   "金额不能为负数"},
         AcceptCase{"rule_fails_engine_message",
                    "jine",
                    "-5",
@@ -1077,6 +1078,177 @@ TEST_F(WindowFixture, ARefusedValueIsNamedByItsCaptionAndKeepsTheCursor) {
     typeText("9999999999999999.99");
     EXPECT_EQ(w->dw_1->acceptText(), 1);
     EXPECT_EQ(w->dw_1->getItem(1, "jine").toString(), "9999999999999999.99");
+}
+
+// A box before and a button after a form of three fields (the middle one an amount, the last a date
+// shown only) and one more field; or the same rows as a grid, or as a list the clerk only looks at.
+class w_refusing_form : public Window {
+  public:
+    SingleLineEdit* sle_a;
+    DataWindow* dw_1;
+    CommandButton* cb_save;
+    explicit w_refusing_form(int processing = 0, bool list = false) {
+        setClassName("w_refusing_form");
+        sle_a = add<SingleLineEdit>("sle_a", {0, 0, 400, 88});
+        dw_1 = add<DataWindow>("dw_1", {0, 100, 2400, 400});
+        const std::string tab = list ? "0" : "10";
+        dw_1->create("release 6; datawindow(units=0 processing=" + std::to_string(processing) +
+                     R"() header(height=0) detail(height=100)
+table(column=(type=char(10) name=bh dbname="bh") column=(type=decimal(2) name=jine dbname="jine")
+ column=(type=date name=rq dbname="rq") column=(type=char(10) name=bz dbname="bz"))
+text(band=detail name=jine_t text="收费金额：" x="440" y="8" width="300" height="64")
+column(band=detail id=1 name=bh tabsequence=)" +
+                     tab + R"( x="0" y="8" width="400" height="64")
+column(band=detail id=2 name=jine tabsequence=)" +
+                     tab + R"( x="760" y="8" width="400" height="64")
+column(band=detail id=3 name=rq tabsequence=0 x="1200" y="8" width="400" height="64" format="yyyy-mm-dd")
+column(band=detail id=4 name=bz tabsequence=)" +
+                     tab + R"( x="1640" y="8" width="400" height="64"))");
+        dw_1->insertRow(0);
+        dw_1->setItem(1, "rq", Value(*Date::make(2027, 1, 15)));
+        cb_save = add<CommandButton>("cb_save", {0, 520, 400, 100});
+        cb_save->on("clicked", [this](Args&) {
+            if (dw_1->acceptText() == 1) MessageBox("提示", "保存成功");
+        });
+    }
+};
+
+class w_refusing_grid : public w_refusing_form {
+  public:
+    w_refusing_grid() : w_refusing_form(1) { setClassName("w_refusing_grid"); }
+};
+
+class w_refusing_list : public w_refusing_form {
+  public:
+    w_refusing_list() : w_refusing_form(1, true) { setClassName("w_refusing_list"); }
+};
+
+// A value the form refuses keeps the keyboard, and every try to leave its field says why: Tab, Shift+Tab,
+// a click on another field or on one shown only, a button whose script takes the value. Where the form's
+// itemerror refuses without a word of its own, the data window's message says it; where it speaks, its
+// word alone. Each time the refused text comes back selected, and what is typed next replaces it.
+TEST_F(WindowFixture, ARefusedValueSaysWhyAtEveryTryToLeaveAndIsTypedOver) {
+    registerClass<w_refusing_form>("w_refusing_form");
+    enum class Script { None, Silent, Speaks };
+    struct Case {
+        Script script;
+        const char* title;
+        const char* text;
+    };
+    const char* engine = "请在\"收费金额\"中输入正确的格式!";
+    for (const Case& c :
+         {Case{Script::None, "数据窗口错误", engine}, Case{Script::Silent, "数据窗口错误", engine},
+          Case{Script::Speaks, "数据类型不匹配", "请在数据窗口第2列输入正确的格式!"}}) {
+        SCOPED_TRACE(c.title + std::string(" ") + std::to_string(int(c.script)));
+        auto* w = Open("w_refusing_form").as<w_refusing_form>();
+        ASSERT_NE(w, nullptr);
+        DataWindow* dw = w->dw_1;
+        if (c.script == Script::Silent) dw->on("itemerror", [](Args&) -> Value { return 1; });
+        if (c.script == Script::Speaks) {
+            dw->on("itemerror", [dw](Args&) -> Value {
+                MessageBox("数据类型不匹配",
+                           "请在数据窗口第" + std::to_string(dw->getColumn()) + "列输入正确的格式!");
+                return 1;
+            });
+        }
+        activate(*w);
+        ASSERT_TRUE(clickCell(dw, 1, "jine"));
+        typeText("12万");
+        const std::vector<std::pair<const char*, std::function<void()>>> tries = {
+            {"Tab", [] { pressTab(); }},
+            {"Shift+Tab", [] { press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+            {"a click on another field", [dw] { clickCell(dw, 1, "bz"); }},
+            {"a click on a field shown only", [dw] { clickCell(dw, 1, "rq"); }},
+            {"the button", [w] { clickButton(w->cb_save); }},
+        };
+        for (const auto& [how, leave] : tries) {
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(1);
+            leave();
+            ASSERT_EQ(dialogs_->shown().size(), before + 1) << how << ": the refusal said nothing";
+            EXPECT_EQ(dialogs_->shown()[before].title, c.title) << how;
+            EXPECT_EQ(dialogs_->shown()[before].text, c.text) << how;
+            EXPECT_EQ(w->focusedControl(), dw) << how;
+            EXPECT_EQ(dw->getColumnName(), "jine") << how;
+            EXPECT_EQ(dw->getText(), "12万") << how;
+            EXPECT_EQ(dw->selectedText(), "12万") << how << ": the refused text is not selected";
+        }
+        typeText("100");
+        EXPECT_EQ(dw->getText(), "100") << "the next try is glued to the refused text";
+        pressTab();
+        EXPECT_EQ(dw->getItem(1, "jine").toString(), "100.00");
+        EXPECT_EQ(dw->getColumnName(), "bz");
+        dialogs_->answerMessageBox(1);
+        clickButton(w->cb_save);
+        EXPECT_EQ(lastShown(*dialogs_).text, "保存成功");
+        Close(w);
+        drain();
+    }
+}
+
+// Tab from the stop before a form enters it at its first field, Shift+Tab from the stop after it at its
+// last, wherever the keyboard left it; a grid keeps its current cell. A list the clerk only looks at
+// frames its current row while it has the keyboard, one row or several, and not after.
+TEST_F(WindowFixture, TabEntersAFormAtItsEndsAndAListShowsTheKeyboard) {
+    registerClass<w_refusing_form>("w_refusing_form");
+    registerClass<w_refusing_grid>("w_refusing_grid");
+    registerClass<w_refusing_list>("w_refusing_list");
+    struct Case {
+        const char* window;
+        const char* forward;   // where Tab from the box enters, the keyboard having left by the last field
+        const char* backward;  // where Shift+Tab from the button enters, having left by the first
+    };
+    for (const Case& c : {Case{"w_refusing_form", "bh", "bz"}, Case{"w_refusing_grid", "bz", "bh"}}) {
+        SCOPED_TRACE(c.window);
+        auto* w = Open(c.window).as<w_refusing_form>();
+        ASSERT_NE(w, nullptr);
+        DataWindow* dw = w->dw_1;
+        activate(*w);
+        focusCell(dw, 1, "bz");
+        pressTab();
+        ASSERT_EQ(w->focusedControl(), w->cb_save);
+        pressTab();
+        ASSERT_EQ(w->focusedControl(), w->sle_a);
+        pressTab();
+        ASSERT_EQ(w->focusedControl(), dw);
+        EXPECT_EQ(dw->getColumnName(), c.forward);
+        EXPECT_EQ(focused(), dw->editorWidget());
+        focusCell(dw, 1, "bh");
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(w->focusedControl(), w->sle_a);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(w->focusedControl(), w->cb_save);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(w->focusedControl(), dw);
+        EXPECT_EQ(dw->getColumnName(), c.backward);
+        Close(w);
+        drain();
+    }
+    for (const int rows : {1, 3}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        auto* w = Open("w_refusing_list").as<w_refusing_form>();
+        ASSERT_NE(w, nullptr);
+        DataWindow* dw = w->dw_1;
+        for (int r = 2; r <= rows; ++r) dw->insertRow(0);
+        dw->setRow(1);
+        activate(*w);
+        w->sle_a->setFocus();
+        drain();
+        pressTab();
+        ASSERT_EQ(focused(), dw->canvas());
+        const QColor highlight = dw->canvas()->palette().color(QPalette::Highlight);
+        // The frame runs two pixels wide round the row, 25 pixels high.
+        auto framed = [&] {
+            const QImage shown = dw->canvas()->grab().toImage();
+            return shown.pixelColor(1, 12) == highlight && shown.pixelColor(200, 1) == highlight;
+        };
+        EXPECT_TRUE(framed()) << "the list with the keyboard does not show it";
+        pressTab();
+        ASSERT_EQ(w->focusedControl(), w->cb_save);
+        EXPECT_FALSE(framed()) << "the list shows the keyboard it no longer has";
+        Close(w);
+        drain();
+    }
 }
 
 // A form with a plain cell before two masked ones, a date and a month.

@@ -226,6 +226,32 @@ TEST_F(CollectionWindows, VoidAndRestoreMoveTheWholeVoucherAndItsArrears) {
     EXPECT_EQ(owing(b_), "0.00");
 }
 
+// The first Tab from 发票号 gives the keyboard to the list, which shows it: its current row framed in the
+// highlight colour, as it is not while 发票号 has the keyboard.
+TEST_F(CollectionWindows, TheListTabbedToFromTheNumberShowsTheKeyboard) {
+    auto* w = open<w_shoukuan_zuofei>("w_shoukuan_zuofei");
+    ASSERT_TRUE(w);
+    vt::test::activate(*w);
+    vt::test::reach(w->sle_fapiaohao);
+    vt::DataWindow* dw = w->dw_1;
+    ASSERT_GE(dw->getRow(), 1);
+    const QColor highlight = dw->canvas()->palette().color(QPalette::Highlight);
+    // The second pixel row of the current row's frame, which the dotted mark of a list without the
+    // keyboard leaves alone.
+    const auto framed = [&] {
+        const QImage shown = dw->canvas()->grab().toImage();
+        int y = -1;
+        for (int at = 0; at < shown.height() && y < 0; ++at)
+            if (shown.pixelColor(0, at) == highlight) y = at;
+        return y >= 0 && shown.pixelColor(1, y + 1) == highlight && shown.pixelColor(40, y + 1) == highlight;
+    };
+    EXPECT_FALSE(framed()) << "the list shows the keyboard 发票号 has";
+    vt::test::pressTab();
+    ASSERT_EQ(w->focusedControl(), dw);
+    EXPECT_TRUE(framed()) << "the list with the keyboard shows no focus";
+    screenshot(*w, "w_shoukuan_zuofei-list-with-the-keyboard");
+}
+
 class m_desk_frame : public vt::Menu {
   public:
     m_desk_frame() {

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "clerk_keys.h"
-#include "host.h"
-#include "m_main.h"
+#include "menu_sweep.h"
 #include "sweep_table.h"
 #include "whole_program_fixture.h"
 #include "window/window.h"
@@ -106,19 +105,8 @@ const std::set<std::string> kDateFields = {
     "w_xs_ajgl_new.dw_2.购车日期",
 };
 
-// The controls of a holder, through its user objects and tab pages.
-void controlsOf(const vt::Container& holder, std::vector<vt::Control*>& out) {
-    for (vt::Control* c : holder.controls()) {
-        out.push_back(c);
-        if (auto* sub = dynamic_cast<const vt::Container*>(c)) controlsOf(*sub, out);
-        if (auto* tab = dynamic_cast<const vt::Tab*>(c))
-            for (vt::TabPage* p : tab->pages()) controlsOf(*p, out);
-    }
-}
-
-bool reachable(const vt::Control* c) {
-    return c->widget() && c->widget()->isVisible() && c->widget()->isEnabled();
-}
+using vt::test::controlsOf;
+using vt::test::reachable;
 
 bool dateMask(const std::string& mask) {
     return mask.find("yyyy") != std::string::npos || mask.find("YYYY") != std::string::npos;
@@ -134,23 +122,12 @@ std::vector<int> laterParts(const std::string& mask) {
     return at;
 }
 
-// Answers every dialog as the sweep does, and keeps the texts of the message boxes shown.
-class CountingDialogs : public vt::test::AnswerEveryDialog {
-  public:
-    int messageBox(const std::string& title, const std::string& text, vt::MsgIcon icon,
-                   vt::MsgButtons buttons, int defaultButton) override {
-        texts.push_back(text);
-        return AnswerEveryDialog::messageBox(title, text, icon, buttons, defaultButton);
-    }
-    std::vector<std::string> texts;
-};
-
 const char* const kNoDate = "2027-02-30";
 const char* const kNoDateTold = "\"2027-02-30\"不是有效的日期!";
 
 class DateFields : public SignedInProgramTest {
   protected:
-    CountingDialogs* boxes_ = nullptr;
+    vt::test::CountingDialogs* boxes_ = nullptr;
 
     // Whether the clerk was told, since `before` boxes, that the date typed is none.
     bool told(size_t before) const {
@@ -266,44 +243,17 @@ class DateFields : public SignedInProgramTest {
 };
 
 TEST_F(DateFields, EveryDateFieldTakesTheDateTypedWholeAndNoDateThatIsNone) {
-    auto boxes = std::make_unique<CountingDialogs>();
+    auto boxes = std::make_unique<vt::test::CountingDialogs>();
     boxes_ = boxes.get();
-    vt::setDialogService(std::move(boxes));
-    vt::Ref<vt::Window> frame(vt::Open("w_main").get());
-    ASSERT_TRUE(frame.isValid());
-    vt::test::drain();
-    vt::Menu* menu = frame->menu();
-    ASSERT_NE(menu, nullptr);
     std::set<std::string> found;
     std::vector<std::string> faults;
-    int swept = 0;
-    for (const vt::MainMenuEntry& e : vt::mainMenuEntries()) {
-        if (e.lockFrame || !menu->item(std::string(e.item))) continue;
-        SCOPED_TRACE(std::string(e.item) + " -> " + std::string(e.className));
-        const std::string cls(e.className);
-        const auto look = [&] {
-            vt::Window* w = vt::openInstance(cls);
-            if (!w) return;
-            vt::Ref<vt::Window> alive(w);
-            ++swept;
-            const std::set<std::string> here = tryDateFields(w, faults);
-            found.insert(here.begin(), here.end());
-            if (alive.isValid() && alive->isOpen()) vt::test::closeLeftOpen(w);
-        };
-        QTimer::singleShot(0, [&] {
-            if (QApplication::activeModalWidget()) look();
-        });
-        menu->item(std::string(e.item))->action()->trigger();
-        vt::test::drain();
-        if (vt::isOpen(cls)) look();
-        for (vt::Window* other : vt::openWindows())
-            if (other != frame.get()) vt::test::closeLeftOpen(other);
-        vt::test::drain();
-    }
+    const int swept = vt::test::sweepMainMenu(std::move(boxes), [&](vt::Window* w) {
+        const std::set<std::string> here = tryDateFields(w, faults);
+        found.insert(here.begin(), here.end());
+    });
     EXPECT_GT(swept, 150);
     vt::test::expectNoFaults(faults, "fields");
     vt::test::expectTheTable(found, kDateFields);
-    vt::test::closeLeftOpen(frame.get());
     dialogs_ = &vt::test::scriptDialogs();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,8 +105,8 @@ TEST_F(NumberedContract, TermsNotAboveZeroAreRefusedWithTheirMessages) {
 }
 
 // A date that is none, typed into 出生日期 after a click on it, is refused at the key that makes it none
-// (the form's itemerror refuses without a word) and leaves the field as it was; Tab leaves it, a click on
-// 购车日期 puts the keyboard there, and the date typed next lands in 购车日期.
+// and leaves the field as it was; the form's itemerror has no word of its own, so the data window's says
+// why. Tab leaves it, a click on 购车日期 puts the keyboard there, and the date typed next lands in 购车日期.
 TEST_F(NumberedContract, ADateThatIsNoneChangesNothingAndAClickOnTheNextDateTakesTheKeyboard) {
     w_xs_ajgl_new* w = open();
     ASSERT_TRUE(w);
@@ -113,7 +114,11 @@ TEST_F(NumberedContract, ADateThatIsNoneChangesNothingAndAClickOnTheNextDateTake
     vt::test::activate(*w);
     vt::test::clickCell(dw, 1, "出生日期");
     ASSERT_EQ(dw->getColumnName(), "出生日期");
+    const size_t before = dialogs_->shown().size();
+    dialogs_->answerMessageBox(1);
     vt::test::typeText("2027-02-30");
+    EXPECT_EQ(shownSince(before), Texts{"请在\"出生日期\"中输入正确的格式!"})
+        << "the date snapped back without a word";
     EXPECT_EQ(dw->getText(), "") << "the date that is none stayed in the field";
     vt::test::pressTab();
     EXPECT_NE(dw->getColumnName(), "出生日期") << "Tab did not leave the field";
@@ -124,6 +129,48 @@ TEST_F(NumberedContract, ADateThatIsNoneChangesNothingAndAClickOnTheNextDateTake
     EXPECT_EQ(dw->acceptText(), 1);
     EXPECT_EQ(vt::String(dw->getItem(1, "购车日期"), "yyyy-mm-dd"), "2027-03-01");
     EXPECT_TRUE(dw->getItem(1, "出生日期").isNull()) << vt::String(dw->getItem(1, "出生日期"));
+}
+
+// A loan amount the form refuses ("12万", a date) keeps the keyboard, and each try to leave says why: Tab,
+// a click on 发票日期, 保存 and 退出 (which keeps the contract). The refused text comes back selected, so
+// the amount typed next replaces it and is stored; then 保存 and 退出 answer as they always do.
+TEST_F(NumberedContract, ARefusedAmountSaysWhyAtEveryTryToLeaveAndTheButtonsAnswer) {
+    run("delete from tb_xs_ajblb");
+    for (const char* refused : {"12万", "2027-13-01"}) {
+        SCOPED_TRACE(refused);
+        w_xs_ajgl_new* w = open();
+        ASSERT_TRUE(w);
+        vt::DataWindow* dw = w->dw_2;
+        vt::test::activate(*w);
+        ASSERT_TRUE(vt::test::clickCell(dw, 1, "fdn_dkje"));
+        vt::test::typeOverFocused(refused);
+        const Texts told{"请在\"贷款金额\"中输入正确的格式!"};
+        const std::vector<std::pair<const char*, std::function<void()>>> tries = {
+            {"Tab", [] { vt::test::pressTab(); }},
+            {"a click on 发票日期", [dw] { vt::test::clickCell(dw, 1, "发票日期"); }},
+            {"保存", [w] { vt::test::clickButton(w->pb_12); }},
+            {"退出", [w] { vt::test::clickButton(w->pb_5); }},
+        };
+        for (const auto& [how, leave] : tries) {
+            const size_t before = dialogs_->shown().size();
+            dialogs_->answerMessageBox(1);
+            leave();
+            EXPECT_EQ(shownSince(before), told) << how;
+            ASSERT_TRUE(w->isOpen()) << how;
+            EXPECT_EQ(w->focusedControl(), dw) << how;
+            EXPECT_EQ(dw->getColumnName(), "fdn_dkje") << how;
+            EXPECT_EQ(dw->selectedText(), refused) << how << ": the refused text is not selected";
+        }
+        vt::test::typeText("100000");
+        vt::test::pressTab();
+        EXPECT_EQ(money(dw->getItem(1, "fdn_dkje")), "100000.00");
+        EXPECT_NE(dw->getColumnName(), "fdn_dkje");
+        // 保存 answers with the form's own check now
+        EXPECT_EQ(click(w->pb_12, {1}), Texts{"手机不能为空，请填写<手机>再登记!....."});
+        EXPECT_EQ(click(w->pb_5, {2}), Texts{"需要保存当前数据吗？"});
+        vt::test::drain();
+        EXPECT_FALSE(vt::isOpen("w_xs_ajgl_new"));
+    }
 }
 
 TEST_F(NumberedContract, SaveNeedsMobileAndContractNumberThenStoresOnceAndUpdatesAfter) {

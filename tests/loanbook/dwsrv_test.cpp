@@ -236,7 +236,8 @@ int setEditTextDirectly(vt::DataWindow& dw, const std::string& text) {
     return dw.setEditText(text);
 }
 
-TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextWithoutAMessage) {
+// The service's refusal is a beep; the data window says why all the same, as every refusal does.
+TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextAndSaysWhy) {
     auto s = vt::Create<pfc_dwsrv>();
     dw_->on("itemerror", [&](vt::Args& a) -> vt::Value {
         return s->triggerEvent("pfc_itemerror", {dw_.get(), a[0], a.object(1), a[2]});
@@ -250,8 +251,10 @@ TEST_F(ServiceTest, RefusedEntryKeepsTheStoredValueAndTheTypedTextWithoutAMessag
 
     const vt::Value stored = dw_->getItem(2, "c2");
     ASSERT_EQ(setEditTextDirectly(*dw_, "12x"), 1);
+    dialogs_->answerMessageBox(1);
     EXPECT_EQ(dw_->acceptText(), -1);
-    EXPECT_TRUE(dialogs_->shown().empty()) << "the refusal is a beep only";
+    ASSERT_EQ(dialogs_->shown().size(), 1u) << "the refusal said nothing";
+    EXPECT_EQ(dialogs_->shown()[0].title, "数据窗口错误");
     EXPECT_EQ(dw_->getItem(2, "c2").toInt64(), stored.toInt64());
     EXPECT_FALSE(dw_->getItem(2, "c2").isNull());
     EXPECT_EQ(dw_->getText(), "12x");
