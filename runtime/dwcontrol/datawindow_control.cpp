@@ -99,7 +99,12 @@ class DwCanvas : public QWidget {
     // The control given the focus puts the insertion point into the current item's editor.
     void focusInEvent(QFocusEvent* e) override {
         QWidget::focusInEvent(e);
-        if (QWidget* w = owner_->editorWidget(); w && w->isVisible()) w->setFocus(e->reason());
+        // Reached by Tab or by a script, the control shows its current item, scrolled sideways into view
+        // where the view had left it; a click picks the item under the pointer itself.
+        const Qt::FocusReason why = e->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::OtherFocusReason)
+            owner_->scrollColumnIntoView();
+        if (QWidget* w = owner_->editorWidget(); w && w->isVisible() && hasFocus()) w->setFocus(why);
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the control's own key
     bool event(QEvent* e) override {
@@ -353,6 +358,7 @@ void DataWindow::startRetrieve(const std::vector<Value>& args) {
     model_->setCurrentRow(0);
     selected_.clear();
     scrollY_ = 0;
+    setScrollX(0);
 }
 
 Value DataWindow::retrievalArgument(size_t index) const {
@@ -406,6 +412,9 @@ int DataWindow::update(bool accept, bool resetFlags) {
     if (accept && acceptText() != 1) return -1;
     const int r = model_->update(false, resetFlags);
     rowsChanged();
+    // The rows written, the view shows them from their first column again, as a read does; the item the
+    // keyboard is in stays in view.
+    if (r == 1) setScrollX(hasFocus_ ? columnScroll(0) : 0);
     return r;
 }
 
@@ -901,10 +910,13 @@ void DataWindow::paintCanvas(QPainter& p) {
     const int bottom = scrollY_ + (h - header - footer);
     // Of several rows, the current one is marked, so the clerk sees which row a button acts on.
     const long current = model_->heldRowCount() > 1 ? getRow() : 0;
+    // Scrolled sideways, a field cut by the left edge shows its value from its first character.
+    const std::optional<int> viewLeft = scrollX_ > 0 ? std::optional<int>(0) : std::nullopt;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
         o.gridLines = grid;
+        o.viewLeft = viewLeft;
         if (it->band.kind == dw::BandKind::Detail) {
             o.selected = isSelected(it->band.row);
             if (edited && it->band.row == getRow()) o.hideObject = edited->name;
@@ -924,6 +936,7 @@ void DataWindow::paintCanvas(QPainter& p) {
 
     dw::PaintOptions o;
     o.gridLines = grid;
+    o.viewLeft = viewLeft;
     p.save();
     p.setClipRect(QRect(0, 0, w, header));
     renderer_.paintBand(p, {dw::BandKind::Header, 0, first, header}, QPoint(-scrollX_, 0), o);
@@ -1147,15 +1160,18 @@ void DataWindow::setScroll(int pixels) {
 // right of the view (a bill's line stored with a plate typed unseen).
 void DataWindow::scrollColumnIntoView() {
     if (previewing()) return;
+    setScrollX(columnScroll(scrollX_));
+}
+
+// Where the view scrolled sideways to `x` goes to show the current item whole (from its left edge when it
+// is wider than the view): `x` itself when it shows it already, or when there is no current item.
+int DataWindow::columnScroll(int x) const {
     const dw::RenderObject* o = columnObject(column_);
     const int view = canvas_->width();
-    if (!o || view <= 0) return;
-    int x = scrollX_;
-    if (o->rect.left() < x || o->rect.width() > view)
-        x = o->rect.left();
-    else if (o->rect.left() + o->rect.width() > x + view)
-        x = o->rect.left() + o->rect.width() - view;
-    setScrollX(x);
+    if (!o || view <= 0) return x;
+    if (o->rect.left() < x || o->rect.width() > view) return o->rect.left();
+    if (o->rect.left() + o->rect.width() > x + view) return o->rect.left() + o->rect.width() - view;
+    return x;
 }
 
 void DataWindow::setScrollX(int pixels) {

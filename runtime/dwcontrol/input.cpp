@@ -258,7 +258,41 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
         w->triggerEvent("key", {key, flags});
         if (!alive || !open || !open->isOpen()) return true;
     }
-    return w->routeKey(this, key, flags);
+    if (w->routeKey(this, key, flags)) return true;
+    return key == KeyEnter && alive && enterOnLine();
+}
+
+// A data window whose rows stand as lines under the header's headings: a grid, or a tabular one (its detail
+// band holds fields and no text of their own).
+bool DataWindow::rowsAsLines() const {
+    if (renderer_.processing() == 1) return true;
+    if (renderer_.processing() != 0) return false;
+    bool headings = false;
+    for (const dw::RenderObject& o : renderer_.objects()) {
+        if (o.kind != "text") continue;
+        if (o.band == dw::BandKind::Detail) return false;
+        headings = headings || o.band == dw::BandKind::Header;
+    }
+    return headings;
+}
+
+// Enter that no script of the control or its window took, in a cell of a grid or a tabular data window:
+// the entry is taken, and the keyboard goes on to the same column of the next row, its text selected so
+// that what is typed next replaces it; on the last row it stays in the cell, its text selected. A refused
+// entry keeps the keyboard where it is, as its refusal says. In a free-form data window, or on no cell,
+// Enter is left to the window.
+bool DataWindow::enterOnLine() {
+    if (!rowsAsLines() || !editor_->active() || previewing()) return false;
+    Ref<DataWindow> alive(this);
+    const long row = getRow();
+    if (row < model_->heldRowCount()) {
+        if (changeRow(row + 1, true) != 1 || !alive) return true;
+        scrollColumnIntoView();
+    } else if (acceptText() != 1 || !alive) {
+        return true;
+    }
+    editor_->selectIfFocused();
+    return true;
 }
 
 void DataWindow::editorTextEdited() {
