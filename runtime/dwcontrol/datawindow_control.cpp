@@ -89,7 +89,7 @@ class DwCanvas : public QWidget {
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus != this && isAncestorOf(focus)) return;
         if (!claimKeyPress(this, e)) return;
-        owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key());
+        owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key(), e->isAutoRepeat());
     }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
     void wheelEvent(QWheelEvent* e) override {

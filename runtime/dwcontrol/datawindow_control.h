@@ -42,7 +42,8 @@
 // Enter that neither they nor the ProcessEnter events take, nor the window's default button, in a cell of a
 // grid or a tabular data window (rows as lines under the header's headings) takes the entry and goes on to
 // the same column of the next row, its text selected; on the last row the cell keeps the keyboard, its text
-// selected. A free-form data window leaves Enter to the window.
+// selected; the repeats of an Enter held since it was pressed outside the control act on no cell. A
+// free-form data window leaves Enter to the window.
 //
 // Sideways. The item the keyboard goes to scrolls into view whole; a field the view's left edge cuts shows
 // its value from its first character. A retrieve and an update that wrote the rows show them from their
@@ -302,7 +303,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     void mouseRelease(QPoint pos, Qt::MouseButton button);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseDoubleClick(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
-    bool keyPress(int key, Qt::KeyboardModifiers mods, int qtKey);
+    // `repeat`: the press repeats a key held down.
+    bool keyPress(int key, Qt::KeyboardModifiers mods, int qtKey, bool repeat = false);
     void editorTextEdited();
     void focusChanged(bool in);
     void layoutChildren();
@@ -412,6 +414,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     long clickedRow_ = 0;
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;
+    bool enterPressedHere_ = false;  // since the keyboard came, an Enter was pressed (not repeated) here
     bool inItemChanged_ = false;
     struct Changing {
         long row = 0;

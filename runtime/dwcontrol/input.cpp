@@ -191,8 +191,9 @@ void DataWindow::wheel(QPoint angleDelta, Qt::KeyboardModifiers mods) {
 // A key on the canvas or the editor: the bound key-down events first, then the control's own keys (Tab,
 // arrows, pages, space on a check box), then the window's part (default and cancel buttons). Answers
 // whether the key was used.
-bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
+bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey, bool repeat) {
     Ref<DataWindow> alive(this);
+    if (key == KeyEnter && !repeat) enterPressedHere_ = true;
     const int flags = keyFlags(mods);
     if (raiseBound(EventId::KeyDown, {key, flags})) return true;
     if (!alive) return true;
@@ -259,6 +260,9 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
         if (!alive || !open || !open->isOpen()) return true;
     }
     if (w->routeKey(this, key, flags)) return true;
+    // The repeats of an Enter held since it was pressed elsewhere (the plate box whose lookup sent the
+    // keyboard here) do not act in the cells: the clerk pressed nothing here.
+    if (key == KeyEnter && repeat && !enterPressedHere_) return true;
     return key == KeyEnter && alive && enterOnLine();
 }
 
@@ -306,6 +310,7 @@ void DataWindow::editorTextEdited() {
 void DataWindow::focusChanged(bool in) {
     if (in == hasFocus_) return;
     hasFocus_ = in;
+    enterPressedHere_ = false;
     const long row = getRow();
     const dw::RenderObject* current = columnObject(column_);
     if (in && row > 0 && !previewing() && !(current && editable(*current, row))) {

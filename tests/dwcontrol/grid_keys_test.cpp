@@ -3,6 +3,7 @@
 // a script that takes Enter keep theirs; a field cut by the view's left edge shows its value from its first
 // character, and the keyboard coming back by Tab finds its item in view.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -172,6 +173,29 @@ TEST_F(GridKeys, EnterOnTheLastRowTakesTheEntryAndSelectsItARefusalSpeaks) {
     EXPECT_EQ(w.dw_1->getRow(), 2);
     EXPECT_EQ(w.dw_1->getColumnName(), "jine");
     EXPECT_EQ(held(w.dw_1, 2), "0.00");
+    Close(&w);
+}
+
+// Enter held down repeats its press. Held since the plate box (whose lookup sent the keyboard into the
+// grid) its repeats do not move the grid's keyboard: the clerk pressed nothing there. Pressed in the grid
+// and held, it goes on down the rows as each press does.
+TEST_F(GridKeys, TheRepeatsOfAnEnterPressedElsewhereStayWhereTheyArrive) {
+    w_enter_grid& w = open(enterSyntax(Layout::Grid));
+    const auto enter = [](bool repeat) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), repeat);
+        QApplication::sendEvent(focused(), &press);
+        drain();
+    };
+    w.sle_1->setFocus();
+    drain();
+    enter(false);
+    focusCell(w.dw_1, 1, "jine");
+    for (int i = 0; i < 3; ++i) enter(true);
+    EXPECT_EQ(w.dw_1->getRow(), 1) << "the repeats of the plate box's Enter moved on in the grid";
+    enter(false);
+    EXPECT_EQ(w.dw_1->getRow(), 2);
+    enter(true);
+    EXPECT_EQ(w.dw_1->getRow(), 3) << "Enter held in the grid stopped going on";
     Close(&w);
 }
 

@@ -1,5 +1,6 @@
-// Enter in the grids whose windows give it no meaning of their own, as the clerk keys the figures in, on
-// both back-ends: a figure typed, Enter, the next figure typed and Tab put each figure into its own row
+// Enter in the grids whose windows give it no meaning of their own (the collection voucher's fee lines, the
+// policy's kinds, the monthly and the yearly dues schedules), as the clerk keys the figures in, on both
+// back-ends: a figure typed, Enter, the next figure typed and Tab put each figure into its own row
 // (the next row's same cell selected by Enter, on the last row the cell itself), and what the window saves
 // is read back from the database. Each window is opened as the frame opens it. The code-table windows,
 // which share one grid frame, are the refdata tests' table (`code_table_grid_test.cpp`).
@@ -122,6 +123,29 @@ TEST_F(GridEnter, TheFigureTypedAfterEnterGoesIntoTheNextRowAndIsStoredThere) {
          "feiyongleixing",
          {"100", "130"},
          {"100.00", "130.00"}},
+        {"w_car_vazarad_info_add",
+         "dw_luru",
+         "baofei",
+         [&](vt::Window& w) {
+             plate(w);
+             vt::test::typeOver(w.control("sle_baoxiandanhao"), "P-ENTER");
+             vt::test::typeIntoPicker(w.control("uo_1"), "20250315");
+             vt::test::typeIntoPicker(w.control("uo_2"), "20260314");
+             vt::test::typeIntoPicker(w.control("uo_3"), "20250315");
+             vt::test::clickButton(w.control("cbx_all"));
+             vt::test::clickButton(w.control("cb_11"));
+         },
+         [](GridEnter& t, vt::Window& w) {
+             // The sum insured of the two kinds, which the generation needs beside the premium.
+             for (long r : {1L, 2L})
+                 vt::test::typeIntoCell(w.control<vt::DataWindow>("dw_luru"), r, "baoe", "5");
+             vt::test::typeOver(w.control("sle_vazarad"), "安泰财产保险");
+             vt::test::clickButton(w.control("cb_10"));
+             EXPECT_EQ(t.click(w, "cb_save", {1}), "保险录入成功！");
+         },
+         "select baofei from baoxianmingxi where baoxiandanhao = 'P-ENTER' order by id",
+         {"500", "800"},
+         {"500.00", "800.00"}},
         // One fee row: Enter on the last row keeps the cell, its figure selected for the next one.
         {"w_dueroll_year_add",
          "dw_luru",
@@ -145,7 +169,7 @@ TEST_F(GridEnter, TheFigureTypedAfterEnterGoesIntoTheNextRowAndIsStoredThere) {
             auto* grid = w.control<vt::DataWindow>(e.grid);
             ASSERT_NE(grid, nullptr);
             const long rows = grid->rowCount();
-            ASSERT_EQ(rows, long(e.expected.size())) << "the rows found";
+            ASSERT_GE(rows, long(e.expected.size())) << "the rows found";
             vt::test::focusCell(grid, 1, e.column);
             vt::test::typeOverFocused(e.figures[0]);
             vt::test::pressEnter();
