@@ -99,10 +99,12 @@ class DwCanvas : public QWidget {
     // The control given the focus puts the insertion point into the current item's editor.
     void focusInEvent(QFocusEvent* e) override {
         QWidget::focusInEvent(e);
-        // Reached by Tab or by a script, the control shows its current item, scrolled sideways into view
-        // where the view had left it; a click picks the item under the pointer itself.
+        // Reached from outside by Tab or by a script, the control shows its current item, scrolled sideways
+        // into view where the view had left it; a click picks the item under the pointer itself. The
+        // keyboard passing from the editor to the canvas (its item scrolled out of view) moves nothing.
         const Qt::FocusReason why = e->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::OtherFocusReason)
+        if (!owner_->hasFocus_ &&
+            (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::OtherFocusReason))
             owner_->scrollColumnIntoView();
         if (QWidget* w = owner_->editorWidget(); w && w->isVisible() && hasFocus()) w->setFocus(why);
     }

@@ -283,10 +283,14 @@ bool DataWindow::rowsAsLines() const {
 // Enter that no script of the control or its window took, in a cell of a grid or a tabular data window:
 // the entry is taken, and the keyboard goes on to the same column of the next row, its text selected so
 // that what is typed next replaces it; on the last row it stays in the cell, its text selected. A refused
-// entry keeps the keyboard where it is, as its refusal says. In a free-form data window, or on no cell,
-// Enter is left to the window.
+// entry keeps the keyboard where it is, as its refusal says. In a free-form data window, on no cell or in
+// a multi-line column, Enter is left to the window.
 bool DataWindow::enterOnLine() {
     if (!rowsAsLines() || !editor_->active() || previewing()) return false;
+    // A multi-line column keeps Enter for its own lines.
+    const std::string column = getColumnName();
+    for (const char* multi : {".edit.autovscroll", ".edit.vscrollbar"})
+        if (equalsNoCase(model_->describe(column + multi), "yes")) return false;
     Ref<DataWindow> alive(this);
     const long row = getRow();
     if (row < model_->heldRowCount()) {
