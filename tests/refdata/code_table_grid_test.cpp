@@ -100,6 +100,10 @@ TEST_F(CodeTableGrid, EveryCellShowsItsValueFromItsStartAndSavingShowsTheFirstCo
         // The keyboard left in the last column, so that the grid stands scrolled as far as it goes.
         vt::test::focusCell(w.dw_1, row, columns.back().name);
         EXPECT_EQ(cutTexts(w.dw_1), std::vector<std::string>{}) << "the keyboard in " << columns.back().name;
+        // VANTOREL_SCREENSHOT naming a folder keeps the window as it shows then (<class>-sideways.png).
+        if (const char* dir = std::getenv("VANTOREL_SCREENSHOT"))
+            w.widget()->grab().save(
+                QString::fromStdString(std::string(dir) + "/" + s.className + "-sideways.png"));
         const int before = sideways(w);
         ASSERT_EQ(click(w.cb_4, {1}).size(), 1u);
         EXPECT_EQ(sideways(w), 0) << "scrolled " << before << " before 保存";
