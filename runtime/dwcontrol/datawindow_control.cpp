@@ -91,7 +91,7 @@ class DwCanvas : public QWidget {
         QWidget* focus = QApplication::focusWidget();
         if (focus && focus != this && isAncestorOf(focus)) return;
         if (!claimKeyPress(this, e)) return;
-        owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key());
+        owner_->keyPress(virtualKey(e->key()), e->modifiers(), e->key(), e->isAutoRepeat());
     }
     void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
     void wheelEvent(QWheelEvent* e) override {
@@ -102,14 +102,20 @@ class DwCanvas : public QWidget {
     // another stop of the window enters a form at its first field, Shift+Tab at its last.
     void focusInEvent(QFocusEvent* e) override {
         QWidget::focusInEvent(e);
-        const bool tabbed = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+        const Qt::FocusReason why = e->reason();
+        const bool tabbed = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason;
+        const bool fromOutside = !owner_->hasFocus_;
         const Control* from = owner_->focusOutside_ ? Control::controlOf(owner_->focusOutside_) : nullptr;
         if (tabbed && from && from->window() && from->window() == owner_->window()) {
             Ref<DataWindow> alive(owner_);
-            owner_->enterByTab(e->reason() == Qt::BacktabFocusReason || from->window()->walkingBackward());
+            owner_->enterByTab(why == Qt::BacktabFocusReason || from->window()->walkingBackward());
             if (!alive || !hasFocus()) return;
         }
-        if (QWidget* w = owner_->editorWidget(); w && w->isVisible()) w->setFocus(e->reason());
+        // Reached from outside by Tab or by a script, the control shows its current item, scrolled sideways
+        // into view where the view had left it; a click picks the item under the pointer itself. The
+        // keyboard passing from the editor to the canvas (its item scrolled out of view) moves nothing.
+        if (fromOutside && (tabbed || why == Qt::OtherFocusReason)) owner_->scrollColumnIntoView();
+        if (QWidget* w = owner_->editorWidget(); w && w->isVisible() && hasFocus()) w->setFocus(why);
     }
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the control's own key
     bool event(QEvent* e) override {
@@ -403,6 +409,7 @@ void DataWindow::startRetrieve(const std::vector<Value>& args) {
     model_->setCurrentRow(0);
     selected_.clear();
     scrollY_ = 0;
+    setScrollX(0);
 }
 
 Value DataWindow::retrievalArgument(size_t index) const {
@@ -456,6 +463,9 @@ int DataWindow::update(bool accept, bool resetFlags) {
     if (accept && acceptText() != 1) return -1;
     const int r = model_->update(false, resetFlags);
     rowsChanged();
+    // The rows written, the view shows them from their first column again, as a read does; the item the
+    // keyboard is in stays in view.
+    if (r == 1) setScrollX(hasFocus_ ? columnScroll(0) : 0);
     return r;
 }
 
@@ -954,10 +964,13 @@ void DataWindow::paintCanvas(QPainter& p) {
     // full, one row or several, so the clerk sees where the keys act.
     const bool keyboard = canvas_->hasFocus();
     const long current = keyboard || model_->heldRowCount() > 1 ? getRow() : 0;
+    // Scrolled sideways, a field cut by the left edge shows its value from its first character.
+    const std::optional<int> viewLeft = scrollX_ > 0 ? std::optional<int>(0) : std::nullopt;
     for (; it != body_.end() && it->y < bottom; ++it) {
         dw::PaintOptions o;
         o.firstRowOnPage = first;
         o.gridLines = grid;
+        o.viewLeft = viewLeft;
         if (it->band.kind == dw::BandKind::Detail) {
             o.selected = isSelected(it->band.row);
             if (edited && it->band.row == getRow()) o.hideObject = edited->name;
@@ -974,6 +987,7 @@ void DataWindow::paintCanvas(QPainter& p) {
 
     dw::PaintOptions o;
     o.gridLines = grid;
+    o.viewLeft = viewLeft;
     p.save();
     p.setClipRect(QRect(0, 0, w, header));
     renderer_.paintBand(p, {dw::BandKind::Header, 0, first, header}, QPoint(-scrollX_, 0), o);
@@ -1210,15 +1224,18 @@ void DataWindow::setScroll(int pixels) {
 // right of the view (a bill's line stored with a plate typed unseen).
 void DataWindow::scrollColumnIntoView() {
     if (previewing()) return;
+    setScrollX(columnScroll(scrollX_));
+}
+
+// Where the view scrolled sideways to `x` goes to show the current item whole (from its left edge when it
+// is wider than the view): `x` itself when it shows it already, or when there is no current item.
+int DataWindow::columnScroll(int x) const {
     const dw::RenderObject* o = columnObject(column_);
     const int view = canvas_->width();
-    if (!o || view <= 0) return;
-    int x = scrollX_;
-    if (o->rect.left() < x || o->rect.width() > view)
-        x = o->rect.left();
-    else if (o->rect.left() + o->rect.width() > x + view)
-        x = o->rect.left() + o->rect.width() - view;
-    setScrollX(x);
+    if (!o || view <= 0) return x;
+    if (o->rect.left() < x || o->rect.width() > view) return o->rect.left();
+    if (o->rect.left() + o->rect.width() > x + view) return o->rect.left() + o->rect.width() - view;
+    return x;
 }
 
 void DataWindow::setScrollX(int pixels) {

@@ -44,6 +44,16 @@
 // value (no script, or a script that returns nothing) the program-wide default set with setDbErrorDefault
 // answers instead. Positions are layout units; dwo is a DataWindowObject ("datawindow" when no object lies
 // there). Bound key-down user events run before the control's own keys; a non-zero result swallows the key.
+// Enter that neither they nor the ProcessEnter events take, nor the window's default button, in a cell of a
+// grid or a tabular data window (rows as lines under the header's headings) takes the entry and goes on to
+// the same column of the next row, its text selected; on the last row the cell keeps the keyboard, its text
+// selected; the repeats of an Enter held since it was pressed outside the control act on no cell. A
+// free-form data window leaves Enter to the window.
+//
+// Sideways. The item the keyboard goes to scrolls into view whole; a field the view's left edge cuts shows
+// its value from its first character. A retrieve and an update that wrote the rows show them from their
+// first column again (the item the keyboard is in staying in view), and the keyboard coming back by Tab
+// or a script brings its item into view.
 //
 // Preview. With DataWindow.Print.Preview on, the control shows one printed page at a time (the pages of
 // the print layout, at DataWindow.Print.Preview.Zoom, with rulers in centimetres when
@@ -299,7 +309,8 @@ class DataWindow : public Control, private dw::ModelEvents {
     void mouseRelease(QPoint pos, Qt::MouseButton button);
     void mouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void mouseDoubleClick(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
-    bool keyPress(int key, Qt::KeyboardModifiers mods, int qtKey);
+    // `repeat`: the press repeats a key held down.
+    bool keyPress(int key, Qt::KeyboardModifiers mods, int qtKey, bool repeat = false);
     void editorTextEdited();
     void focusChanged(bool in);
     void layoutChildren();
@@ -347,9 +358,12 @@ class DataWindow : public Control, private dw::ModelEvents {
     int changeRow(long row, bool scroll);
     int changeColumn(int column);
     bool leaveItem();
+    bool rowsAsLines() const;
+    bool enterOnLine();
     void scrollIntoView(long row);
     void setScroll(int pixels);
     void scrollColumnIntoView();
+    int columnScroll(int x) const;
     void setScrollX(int pixels);
     void readOnNearEnd();
     // The rows a list reading as needed reads each time the clerk scrolls near the last one read.
@@ -416,6 +430,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;
     QPointer<QWidget> focusOutside_;  // the widget outside the control that had the keyboard last
+    bool enterPressedHere_ = false;  // since the keyboard came, an Enter was pressed (not repeated) here
     bool inItemChanged_ = false;
     struct Changing {
         long row = 0;

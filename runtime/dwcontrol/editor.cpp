@@ -396,7 +396,7 @@ bool DwEditor::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress && claimKeyPress(watched, e)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key())) return true;
+        if (owner_->keyPress(virtualKey(k->key()), k->modifiers(), k->key(), k->isAutoRepeat())) return true;
         if (watched == line_ && typeIntoDateMask(*k)) return true;
     }
     return QObject::eventFilter(watched, e);

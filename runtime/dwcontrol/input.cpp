@@ -192,8 +192,9 @@ void DataWindow::wheel(QPoint angleDelta, Qt::KeyboardModifiers mods) {
 // A key on the canvas or the editor: the bound key-down events first, then the control's own keys (Tab,
 // arrows, pages, space on a check box), then the window's part (default and cancel buttons). Answers
 // whether the key was used.
-bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
+bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey, bool repeat) {
     Ref<DataWindow> alive(this);
+    if (key == KeyEnter && !repeat) enterPressedHere_ = true;
     const int flags = keyFlags(mods);
     if (raiseBound(EventId::KeyDown, {key, flags})) return true;
     if (!alive) return true;
@@ -259,7 +260,48 @@ bool DataWindow::keyPress(int key, Qt::KeyboardModifiers mods, int qtKey) {
         w->triggerEvent("key", {key, flags});
         if (!alive || !open || !open->isOpen()) return true;
     }
-    return w->routeKey(this, key, flags);
+    if (w->routeKey(this, key, flags)) return true;
+    // The repeats of an Enter held since it was pressed elsewhere (the plate box whose lookup sent the
+    // keyboard here) do not act in the cells: the clerk pressed nothing here.
+    if (key == KeyEnter && repeat && !enterPressedHere_) return true;
+    return key == KeyEnter && alive && enterOnLine();
+}
+
+// A data window whose rows stand as lines under the header's headings: a grid, or a tabular one (its detail
+// band holds fields and no text of their own).
+bool DataWindow::rowsAsLines() const {
+    if (renderer_.processing() == 1) return true;
+    if (renderer_.processing() != 0) return false;
+    bool headings = false;
+    for (const dw::RenderObject& o : renderer_.objects()) {
+        if (o.kind != "text") continue;
+        if (o.band == dw::BandKind::Detail) return false;
+        headings = headings || o.band == dw::BandKind::Header;
+    }
+    return headings;
+}
+
+// Enter that no script of the control or its window took, in a cell of a grid or a tabular data window:
+// the entry is taken, and the keyboard goes on to the same column of the next row, its text selected so
+// that what is typed next replaces it; on the last row it stays in the cell, its text selected. A refused
+// entry keeps the keyboard where it is, as its refusal says. In a free-form data window, on no cell or in
+// a multi-line column, Enter is left to the window.
+bool DataWindow::enterOnLine() {
+    if (!rowsAsLines() || !editor_->active() || previewing()) return false;
+    // A multi-line column keeps Enter for its own lines.
+    const std::string column = getColumnName();
+    for (const char* multi : {".edit.autovscroll", ".edit.vscrollbar"})
+        if (equalsNoCase(model_->describe(column + multi), "yes")) return false;
+    Ref<DataWindow> alive(this);
+    const long row = getRow();
+    if (row < model_->heldRowCount()) {
+        if (changeRow(row + 1, true) != 1 || !alive) return true;
+        scrollColumnIntoView();
+    } else if (acceptText() != 1 || !alive) {
+        return true;
+    }
+    editor_->selectIfFocused();
+    return true;
 }
 
 // The clerk clicking elsewhere than on the item whose entry was refused, a field that takes no input or
@@ -299,6 +341,7 @@ void DataWindow::editorTextEdited() {
 void DataWindow::focusChanged(bool in) {
     if (in == hasFocus_) return;
     hasFocus_ = in;
+    enterPressedHere_ = false;
     const long row = getRow();
     const dw::RenderObject* current = columnObject(column_);
     if (in && row > 0 && !previewing() && !(current && editable(*current, row))) {

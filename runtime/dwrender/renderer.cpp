@@ -555,6 +555,19 @@ QRect textBox(const QRect& r) {
     return r.adjusted(1, 0, -1, 0);
 }
 
+// How far right the text `shown`, drawn in `box` after `alignment`, moves so that it starts a pixel inside
+// the edge of the view at `viewLeft`: 0 when its start is in view, or the box lies wholly on one side of
+// the edge.
+int textCutBy(const QPainter& p, const QRect& box, int alignment, const QString& shown, int viewLeft) {
+    if (shown.isEmpty() || box.left() > viewLeft || box.right() <= viewLeft) return 0;
+    const int first = shown.indexOf(u'\n');
+    const int advance = p.fontMetrics().horizontalAdvance(first < 0 ? shown : shown.left(first));
+    const int start = alignment == 1   ? box.right() + 1 - advance
+                      : alignment == 2 ? box.left() + (box.width() - advance) / 2
+                                       : box.left();
+    return std::max(0, viewLeft + 1 - start);
+}
+
 // A check-box column's box: at the left of the field and in the middle, as high as a line of its font and
 // no higher than the field.
 QRect checkBox(const QRect& r, const QFontMetrics& fm) {
@@ -1434,7 +1447,19 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, QPoint 
     } else {
         std::string text;
         if (!(kind == "column" && suppressed(o, row, options.firstRowOnPage))) text = displayText(o, row);
-        drawFieldText(p, textBox(r), o.alignment, QString::fromStdString(text), lines_.get(), texts);
+        const QString shown = QString::fromStdString(text);
+        const QRect box = textBox(r);
+        const int cut = options.viewLeft ? textCutBy(p, box, o.alignment, shown, *options.viewLeft) : 0;
+        if (cut > 0) {
+            // Moved right past the edge of the view and kept inside what the view shows of the field.
+            if (texts) texts->flush(p);
+            p.save();
+            p.setClipRect(QRect(QPoint(*options.viewLeft, box.top()), box.bottomRight()), Qt::IntersectClip);
+            drawFieldText(p, box.translated(cut, 0), o.alignment, shown, lines_.get(), nullptr);
+            p.restore();
+        } else {
+            drawFieldText(p, box, o.alignment, shown, lines_.get(), texts);
+        }
     }
 
     switch (o.border) {

@@ -116,6 +116,10 @@ struct PaintOptions {
     // Takes a whole band's grid lines instead of the band drawing them, so that a page strokes the lines of
     // its bands at once (strokeGridLines); a piece of a band cut by the page draws its own, clipped.
     std::vector<QLine>* gridSink = nullptr;
+    // The left edge of the view, in the painter's coordinates, on a view scrolled sideways: the text of a
+    // field the edge cuts is drawn from there on, so that its value reads from its first character (the
+    // field's box, background and lines stay where they are).
+    std::optional<int> viewLeft;
 };
 
 class LineCache;
