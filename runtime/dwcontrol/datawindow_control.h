@@ -430,7 +430,7 @@ class DataWindow : public Control, private dw::ModelEvents {
     QPoint pointer_{-1, -1};
     bool hasFocus_ = false;
     QPointer<QWidget> focusOutside_;  // the widget outside the control that had the keyboard last
-    bool enterPressedHere_ = false;  // since the keyboard came, an Enter was pressed (not repeated) here
+    bool enterPressedHere_ = false;   // since the keyboard came, an Enter was pressed (not repeated) here
     bool inItemChanged_ = false;
     struct Changing {
         long row = 0;
