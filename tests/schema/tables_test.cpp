@@ -212,10 +212,11 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // Among years of records the few rows a list or report asks for are read through an index: the voided
 // receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
 // plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
-// in their order: the receipts not yet printed, the ledger's oldest movements; and an owner's movements
-// in the ledgers; the older fee registrations of a month's days, or falling due within the reminder's
-// days; on PostgreSQL the dues plans owing a month. A database of an earlier build gains the indexes at its
-// next start, and on the embedded database the start gathers the statistics the planner needs to weigh them.
+// in their order: the receipts not yet printed, the ledger's oldest movements, the older fee registrations
+// by number; and an owner's movements in the ledgers; the older fee registrations of a month's days, or
+// falling due within the reminder's days; on PostgreSQL the dues plans owing a month. A database of an
+// earlier build gains the indexes at its next start, and on the embedded database the start gathers the
+// statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, lines, payments, plans, arrears, ledger;
@@ -285,7 +286,8 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
         "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
         "ix_guanlifei_year_month",   "ix_fapiaomingxi_yingfu",        "ix_shoukuan_jine",
-        "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间"};
+        "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间",
+        "ix_feiyong_dengji_收费编号"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
     for (int month = 1; month <= 12 && onPostgres(); ++month)
@@ -419,6 +421,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         {"ix_feiyong_dengji_费用到期时间",
          dataObjectSelect("alertdesk/dataobjects/dw_feiyong_daoqi_tixing.dw"),
          {start, end}},
+        // The fee registrations by number, as their lists read them as the clerk scrolls.
+        {"ix_feiyong_dengji_收费编号",
+         dataObjectSelect("chargebook/dataobjects/dw_feiyong_dengji_view.dw"),
+         {},
+         true},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
