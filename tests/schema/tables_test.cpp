@@ -290,8 +290,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_feiyong_dengji_收费编号"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
-    for (int month = 1; month <= 12 && onPostgres(); ++month)
-        ASSERT_EQ(db().execute("drop index ix_guding_qiankuan" + std::to_string(month)), 0)
+    for (int month = 1; month <= 12; ++month)
+        ASSERT_EQ(
+            db().execute((onPostgres() ? "drop index ix_guding_qiankuan" : "drop index ix_guding_owing") +
+                         std::to_string(month)),
+            0)
             << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
@@ -496,6 +499,28 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
                     EXPECT_EQ(text.find("Sort"), std::string::npos) << month << "\n" << text;
                 }
             }
+        }
+    }
+    // On the embedded database the list computes the arrears through the program's exact arithmetic: a
+    // query of a month's arrears above nothing also asks for the plans that received less than their due
+    // (or whose received amount is no number), in the words of that month's index of them, which gives
+    // them in the list's order.
+    if (!onPostgres()) {
+        const std::string plans = dataObjectSelect("dueroll/dataobjects/dw_gukaodengji_dueroll_zuofei.dw");
+        std::string names;
+        for (int c = 1; c <= 42; ++c) names += (c > 1 ? ", vt_" : "vt_") + std::to_string(c);
+        for (int month = 1; month <= 12; ++month) {
+            auto column = [&](int k) { return "vt_" + std::to_string(k + 3 * month); };
+            const std::string due = column(2), received = column(3), owed = column(4);
+            const std::string text =
+                plan("with vt_rows (" + names + ") as (" + plans + ") select * from vt_rows where (" + owed +
+                         " > :a and " + owed + " <> :b) and (" + received + " < (CASE WHEN " + due +
+                         " = -1 THEN 0 ELSE " + due + " END) OR " + received + " >= '')",
+                     {vt::Value(0), vt::Value(-1e-12), vt::Value(0)});
+            EXPECT_NE(text.find("ix_guding_owing" + std::to_string(month) + " "), std::string::npos)
+                << month << "\n"
+                << text;
+            EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << month << "\n" << text;
         }
     }
     // On the embedded database the registrations' texts that are no day have an index of their own
