@@ -175,25 +175,34 @@ std::vector<std::string> selectItemTexts(std::string_view sql, size_t n) {
 std::vector<std::string> aboveNothingConditions(const std::vector<std::string>& items,
                                                 const std::function<std::string(size_t)>& name) {
     std::vector<std::string> out(items.size());
-    // The select's plain columns, by the column's name (without a table's) in lower case.
-    std::map<std::string, size_t> plain;
-    static const std::regex kPlain(R"(^(?:[^\s.]+\.)?([^\s.()'"]+)(?:\s+(?:as\s+)?[^\s()'"]+)?$)",
+    // The select's plain columns, in lower case by the name as written ("t.c") and by the column's own
+    // name ("c"); a name two of them share names neither.
+    constexpr size_t kShared = size_t(-1);
+    std::map<std::string, size_t> written, own;
+    auto note = [&](std::map<std::string, size_t>& names, const std::string& key, size_t k) {
+        const auto [at, added] = names.emplace(key, k);
+        if (!added) at->second = kShared;
+    };
+    static const std::regex kPlain(R"(^((?:[^\s.]+\.)?([^\s.()'"]+))(?:\s+(?:as\s+)?[^\s()'"]+)?$)",
                                    std::regex::icase);
     for (size_t k = 0; k < items.size(); ++k) {
         std::smatch m;
-        if (std::regex_match(items[k], m, kPlain) && !equalsNoCase(m[1].str(), "case"))
-            plain.emplace(Lower(m[1].str()), k);
+        if (!std::regex_match(items[k], m, kPlain) || equalsNoCase(m[2].str(), "case")) continue;
+        note(written, Lower(m[1].str()), k);
+        note(own, Lower(m[2].str()), k);
     }
-    static const std::string kName = R"((?:[^\s.()'"=<>+*/,-]+\.)?([^\s.()'"=<>+*/,-]+))";
+    static const std::string kName = R"(((?:[^\s.()'"=<>+*/,-]+\.)?[^\s.()'"=<>+*/,-]+))";
     static const std::regex kSkipped(
         R"(^\(?\s*case\s+when\s+)" + kName + R"(\s*=\s*-\s*1\s+then\s+0\s+else\s+)" + kName +
             R"(\s+end\s*\)?\s*-\s*)" + kName + R"((?:\s+(?:as\s+)?[^\s()'"]+)?$)",
         std::regex::icase);
     static const std::regex kDifference(
         "^" + kName + R"(\s*-\s*)" + kName + R"((?:\s+(?:as\s+)?[^\s()'"]+)?$)", std::regex::icase);
+    // A name with its table's is found as written, one without among the columns' own names.
     auto column = [&](const std::string& c) -> std::optional<std::string> {
-        const auto found = plain.find(Lower(c));
-        if (found == plain.end()) return std::nullopt;
+        const std::map<std::string, size_t>& names = c.find('.') != std::string::npos ? written : own;
+        const auto found = names.find(Lower(c));
+        if (found == names.end() || found->second == kShared) return std::nullopt;
         return name(found->second);
     };
     for (size_t k = 0; k < items.size(); ++k) {
