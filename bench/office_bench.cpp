@@ -4,10 +4,10 @@
 // they hold, beside the bars the program keeps:
 //
 //   a window shows its first rows within 0.3 s and is usable within 0.5 s; a report (a window whose
-//   class name ends in _search or _report, opened over its default range, and the reminder lists of a
-//   whole year's dues) within 2 s; the reminder board within 0.3 s; the rows a window read are held in
-//   at most 1.5x their raw size (8 bytes a number or date, the bytes of a text; a store under 64 KB is
-//   left out, its own fixed heap outweighs its rows).
+//   class name ends in _search or _report, opened over its default range, but for the fee registrations'
+//   search list, and the reminder lists of a whole year's dues) within 2 s; the reminder board within 0.3 s;
+//   the rows a window read are held in at most 1.5x their raw size (8 bytes a number or date, the bytes of a
+//   text; a store under 64 KB is left out, its own fixed heap outweighs its rows).
 //
 // After each list's open it times the clerk's next step, a query for the record of its first row (0.5 s),
 // and the queries a clerk types most on that row's values (one plate, a part of a plate or a name, one
@@ -26,7 +26,8 @@
 //
 // Usage (a PostgreSQL schema lives on the server of VANTOREL_PG_URL; fill makes it, drop removes it):
 //   vantorel_office fill --db=sqlite:/path/office.db | --db=pg:schema [--vehicles=N] [--years=Y]
-//                        [--seed=S] [--spread=done|voided|half] [--shape=even|aged]
+//                        [--seed=S] [--spread=done|voided|half] [--shape=even|aged] [--lean]
+//                        (--lean: only the register, the plans and the fee registrations; office_fill.h)
 //   vantorel_office topup --db=... [the fill's options]   lays what this build's fill adds on an
 //                        office an earlier build filled
 //   vantorel_office measure --db=... [--runs=3] [--only=text]
@@ -468,7 +469,9 @@ bool isReport(const std::string& cls) {
         const size_t n = std::strlen(s);
         return cls.size() >= n && cls.compare(cls.size() - n, n, s) == 0;
     };
-    // The reminder lists of a whole year's dues are the year's report.
+    // The reminder lists of a whole year's dues are the year's report. The fee registrations' search list
+    // opens on every registration, read as the clerk scrolls, as a list does.
+    if (cls == "w_feiyong_dengji_view_search") return false;
     return endsWith("_search") || endsWith("_report") || cls.find("baobiao") != std::string::npos ||
            cls == "w_car_qianfei_tixing" || cls == "w_car_qianfei_year_tixing";
 }
@@ -621,14 +624,19 @@ int measureReminders(vt::m_main& menu, vt::ScriptedDialogService& dialogs, int r
 }
 
 // The vehicle finder of the insurance windows opened as its opener opens it, preset to a text: a part of a
-// plate many vehicles hold, one vehicle's plate, a part of an owner's name. The first open in the process
+// plate many vehicles hold, one vehicle's plate, a part of an owner's name, and fragments too short for
+// any index of pieces (one character of a plate, two of a name). The first open in the process
 // apart from the ones after it (0.3 s each, a window's bar), with the rows it shows and holds (shown and
 // filtered out) and whether the row it lights is its current row, the first.
 int measureFinders(int runs) {
     const struct {
         const char* kind;
         const char* text;
-    } presets[] = {{"车号尾数", "12"}, {"车号尾数", "A12345"}, {"车主姓名", "车主123"}};
+    } presets[] = {{"车号尾数", "12"},
+                   {"车号尾数", "A12345"},
+                   {"车主姓名", "车主123"},
+                   {"车号尾数", "7"},
+                   {"车主姓名", "主9"}};
     std::printf("| finder | preset | opening | rows shown | rows held | lit | median ms | bar | goal |\n");
     std::printf("|---|---|---|---:|---:|---|---:|---:|---|\n");
     int misses = 0;
@@ -925,6 +933,7 @@ int main(int argc, char** argv) {
         size.seed = static_cast<unsigned>(std::atoi(option(argc, argv, "seed", "1").c_str()));
         size.spread = vt::bench::flagSpread(option(argc, argv, "spread", "done"));
         size.shape = vt::bench::fillShape(option(argc, argv, "shape", "even"));
+        for (int i = 2; i < argc; ++i) size.lean = size.lean || std::strcmp(argv[i], "--lean") == 0;
         double ms = 0;
         const std::string problem = [&] {
             std::string p;

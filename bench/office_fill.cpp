@@ -408,10 +408,16 @@ std::string fillOffice(vt::Transaction& tx, const OfficeSize& size) {
     for (int year = kLastYear + 1 - size.years; year <= kLastYear; ++year) {
         std::fprintf(stderr, "year %d\n", year);
         if (!fillPlans(tx, size, year) || tx.commit() != 0) return failed("plans");
-        if (!accrueYear(tx, year)) return failed("accrual");
+        if (!size.lean && !accrueYear(tx, year)) return failed("accrual");
         if (!fillDuesPayments(tx, size, year, random) || tx.commit() != 0) return failed("dues payments");
         if (!settlePaidMonths(tx, year) || tx.commit() != 0) return failed("paid months");
         if (!fillFeeRegistrations(tx, size, year) || tx.commit() != 0) return failed("fee registrations");
+        if (size.lean) {
+            // The payments have settled their months: a lean office keeps the plans as they left them.
+            const long code = tx.execute("delete from T_cheliang_guanlifei_jilubiao");
+            if ((code != 0 && code != 100) || tx.commit() != 0) return failed("dues payments");
+            continue;
+        }
         if (!fillFeeBills(tx, size, year) || tx.commit() != 0) return failed("fee bills");
         if (!fillInsurance(tx, size, year, policyId, caseId) || tx.commit() != 0) return failed("insurance");
         if (!fillLoans(tx, size, year) || tx.commit() != 0) return failed("loans");

@@ -47,6 +47,11 @@ struct OfficeSize {
     unsigned seed = 1;
     FlagSpread spread = FlagSpread::Done;
     FillShape shape = FillShape::Even;
+    // Only what the plans', the register's and the fee registrations' lists read: the register, the plans
+    // settled by the dues payments (which go once they settled them), the older fee registrations, each as
+    // the whole office lays them (the steps left out draw nothing from the seed), where a disk cannot hold
+    // the whole office.
+    bool lean = false;
 };
 
 // The spread an option names ("done", "voided", "half"); Done for anything else.

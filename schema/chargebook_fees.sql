@@ -26,6 +26,9 @@ CREATE UNIQUE INDEX ux_feiyong_dengji_bianhao ON tab_费用登记表 (rtrim(ltri
 -- The days the lists' queries and the reminder of fees falling due read among years of registrations.
 CREATE INDEX ix_feiyong_dengji_收费时间 ON tab_费用登记表 (收费时间);
 CREATE INDEX ix_feiyong_dengji_费用到期时间 ON tab_费用登记表 (费用到期时间);
+-- The lists show the registrations by number and read on as the clerk scrolls: the unique index above
+-- holds the trimmed numbers, which give no order of the numbers themselves.
+CREATE INDEX ix_feiyong_dengji_收费编号 ON tab_费用登记表 (收费编号);
 
 -- tab_交费季度表: the quarters; set-up data.
 CREATE TABLE tab_交费季度表 (

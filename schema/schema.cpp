@@ -270,6 +270,9 @@ struct BackendIndex {
     // never weighs the index against a scan, until its table is analyzed (laid with it on a table that
     // holds rows already; the server's autovacuum analyzes a new one as its rows come).
     bool computed = false;
+    // Written in the schema files' own SQL, which the translator gives the back-end as it gives it the
+    // statements the index serves.
+    bool translated = false;
 };
 #define VT_TRIGRAM_INDEX(table, column, name)                                                              \
     {                                                                                                      \
@@ -301,6 +304,21 @@ struct BackendIndex {
         sql::Dialect::PostgreSQL, "cheliang_feiyongleixing_guding", "ix_guding_owing" month,        \
             "CREATE INDEX ix_guding_owing" month                                                    \
             " ON cheliang_feiyongleixing_guding (id NULLS FIRST) WHERE (" VT_ARREARS(month) ") > 0" \
+    }
+// On SQLite the lists compute a month's arrears through the program's exact arithmetic, which no index may
+// name (every other program writing the plans would need it): the plans that may owe a month are those
+// whose received amount is below the due, or is no number, compared in SQLite's own terms; a list's query of
+// a month's arrears above nothing asks for them in the same words (runtime/dwmodel/database_filter.cpp), and
+// reads them by the void flag in the list's order of ids. Written as the lists write it and translated as the
+// lists' queries are, so that the words match.
+#define VT_SQLITE_OWING_INDEX(month)                                                                  \
+    {                                                                                                 \
+        sql::Dialect::SQLite, "cheliang_feiyongleixing_guding", "ix_guding_owing" month,              \
+            "CREATE INDEX ix_guding_owing" month                                                      \
+            " ON CHELIANG_feiyongleixing_guding (bz_zuofei, id) "                                     \
+            "WHERE (yuefen" month "yishou < (CASE WHEN YUEFEN" month " = -1 THEN 0 ELSE YUEFEN" month \
+            " END) OR yuefen" month "yishou >= '')",                                                  \
+            false, false, true                                                                        \
     }
 constexpr BackendIndex kBackendIndexes[] = {
     {sql::Dialect::PostgreSQL, "table_cheliangfeiyong_total", "ix_cheliangfeiyong_total_收费编号_lower",
@@ -337,10 +355,23 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_OWING_INDEX("10"),
     VT_OWING_INDEX("11"),
     VT_OWING_INDEX("12"),
+    VT_SQLITE_OWING_INDEX("1"),
+    VT_SQLITE_OWING_INDEX("2"),
+    VT_SQLITE_OWING_INDEX("3"),
+    VT_SQLITE_OWING_INDEX("4"),
+    VT_SQLITE_OWING_INDEX("5"),
+    VT_SQLITE_OWING_INDEX("6"),
+    VT_SQLITE_OWING_INDEX("7"),
+    VT_SQLITE_OWING_INDEX("8"),
+    VT_SQLITE_OWING_INDEX("9"),
+    VT_SQLITE_OWING_INDEX("10"),
+    VT_SQLITE_OWING_INDEX("11"),
+    VT_SQLITE_OWING_INDEX("12"),
 };
 #undef VT_TRIGRAM_INDEX
 #undef VT_ARREARS_INDEX
 #undef VT_OWING_INDEX
+#undef VT_SQLITE_OWING_INDEX
 #undef VT_ARREARS
 // Installs the extension once in the database; a second desk installing it at the same moment is no
 // failure.
@@ -788,7 +819,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                         steps.push_back(
                             {trigramExtension(options.trigramExtension), true, fs.owner, Needs::IsExtension});
                     }
-                    steps.push_back({std::string(ix.text), true, fs.owner,
+                    steps.push_back({std::string(ix.text), !ix.translated, fs.owner,
                                      ix.trigram ? Needs::Extension : Needs::Nothing});
                     analyze = analyze || ix.computed;
                 }

@@ -2,7 +2,11 @@
 // reading the rows again under new criteria where the rows held are what such a read, or a read still
 // open, gave. What the database cannot evaluate the model's own filter decides on the rows read.
 #include <cctype>
+#include <functional>
 #include <map>
+#include <optional>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "dwmodel/reader.h"
@@ -127,6 +131,99 @@ std::vector<bool> computedItems(std::string_view sql, size_t n) {
     return computed;
 }
 
+// The texts of the `n` items of a select's own column list, as written; empty where it cannot tell.
+std::vector<std::string> selectItemTexts(std::string_view sql, size_t n) {
+    std::vector<std::string> items;
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    if (i == std::string_view::npos) return {};
+    i += 6;  // past "select"
+    auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t start = i;
+    int depth = 0;
+    for (; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            const size_t end = sql.find(c == '[' ? ']' : c, i + 1);
+            if (end == std::string_view::npos) return {};
+            i = end;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ',') {
+            items.emplace_back(trim(sql.substr(start, i - start)));
+            start = i + 1;
+        } else if (depth == 0 && (i == 0 || !part(sql[i - 1])) && i + 4 <= sql.size() &&
+                   equalsNoCase(sql.substr(i, 4), "from") && (i + 4 == sql.size() || !part(sql[i + 4]))) {
+            items.emplace_back(trim(sql.substr(start, i - start)));
+            break;
+        }
+    }
+    if (items.size() != n) return {};
+    return items;
+}
+
+// For each item of a select that is the difference of two of its own columns (`a - b`, or
+// `(CASE WHEN a = -1 THEN 0 ELSE a END) - b`, the amount a plan's month owes, -1 a month skipped), a
+// condition on the select's result columns (named as `name` names them) that holds wherever the
+// difference is above nothing, decided by comparing the two columns: a difference above nothing has its
+// second column below the first, or a second that is no number (a text or a blob sorts above every
+// number, which the database's own subtraction reads as one). An index of the rows meeting it, laid in
+// the same words, serves a query of the amounts above nothing (schema/schema.cpp: the embedded database's
+// indexes of the plans owing a month); each comparison names a column first, as the planner would turn it
+// otherwise. Empty for any other item.
+std::vector<std::string> aboveNothingConditions(const std::vector<std::string>& items,
+                                                const std::function<std::string(size_t)>& name) {
+    std::vector<std::string> out(items.size());
+    // The select's plain columns, in lower case by the name as written ("t.c") and by the column's own
+    // name ("c"); a name two of them share names neither.
+    constexpr size_t kShared = size_t(-1);
+    std::map<std::string, size_t> written, own;
+    auto note = [&](std::map<std::string, size_t>& names, const std::string& key, size_t k) {
+        const auto [at, added] = names.emplace(key, k);
+        if (!added) at->second = kShared;
+    };
+    static const std::regex kPlain(R"(^((?:[^\s.]+\.)?([^\s.()'"]+))(?:\s+(?:as\s+)?[^\s()'"]+)?$)",
+                                   std::regex::icase);
+    for (size_t k = 0; k < items.size(); ++k) {
+        std::smatch m;
+        if (!std::regex_match(items[k], m, kPlain) || equalsNoCase(m[2].str(), "case")) continue;
+        note(written, Lower(m[1].str()), k);
+        note(own, Lower(m[2].str()), k);
+    }
+    static const std::string kName = R"(((?:[^\s.()'"=<>+*/,-]+\.)?[^\s.()'"=<>+*/,-]+))";
+    static const std::regex kSkipped(
+        R"(^\(?\s*case\s+when\s+)" + kName + R"(\s*=\s*-\s*1\s+then\s+0\s+else\s+)" + kName +
+            R"(\s+end\s*\)?\s*-\s*)" + kName + R"((?:\s+(?:as\s+)?[^\s()'"]+)?$)",
+        std::regex::icase);
+    static const std::regex kDifference(
+        "^" + kName + R"(\s*-\s*)" + kName + R"((?:\s+(?:as\s+)?[^\s()'"]+)?$)", std::regex::icase);
+    // A name with its table's is found as written, one without among the columns' own names.
+    auto column = [&](const std::string& c) -> std::optional<std::string> {
+        const std::map<std::string, size_t>& names = c.find('.') != std::string::npos ? written : own;
+        const auto found = names.find(Lower(c));
+        if (found == names.end() || found->second == kShared) return std::nullopt;
+        return name(found->second);
+    };
+    for (size_t k = 0; k < items.size(); ++k) {
+        std::smatch m;
+        std::optional<std::string> a, b;
+        bool skipped = false;
+        if (std::regex_match(items[k], m, kSkipped) && equalsNoCase(m[1].str(), m[2].str())) {
+            a = column(m[1].str());
+            b = column(m[3].str());
+            skipped = true;
+        } else if (std::regex_match(items[k], m, kDifference)) {
+            a = column(m[1].str());
+            b = column(m[2].str());
+        }
+        if (!a || !b) continue;
+        const std::string first = skipped ? "(CASE WHEN " + *a + " = -1 THEN 0 ELSE " + *a + " END)" : *a;
+        out[k] = "(" + *b + " < " + first + " OR " + *b + " >= '')";
+    }
+    return out;
+}
+
 // Whether a select joins the rows of several selects (UNION, EXCEPT, INTERSECT), outside quotes.
 bool combinesSelects(std::string_view sql) {
     auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -192,11 +289,18 @@ bool DatabaseFilter::narrow(std::string& select, std::vector<Value>& values, std
         return PieceIndex{found->second, "value"};
     };
     const std::vector<bool> computed = computedItems(select, n);
+    const bool sqlite = tx->backend()->dialect() == sql::Dialect::SQLite;
+    const std::vector<std::string> aboveNothing =
+        sqlite ? aboveNothingConditions(selectItemTexts(select, n), name) : std::vector<std::string>();
     DatabaseCondition c = databaseCondition(
         e, context,
         [&](int column) { return column >= 0 && size_t(column) < n ? name(size_t(column)) : std::string(); },
-        tx->backend()->dialect() == sql::Dialect::SQLite, pieces,
-        [&](int column) { return column >= 0 && size_t(column) < n && computed[size_t(column)]; });
+        sqlite, pieces,
+        [&](int column) { return column >= 0 && size_t(column) < n && computed[size_t(column)]; },
+        [&](int column) {
+            return column >= 0 && size_t(column) < aboveNothing.size() ? aboveNothing[size_t(column)]
+                                                                       : std::string();
+        });
     if (c.sql.empty()) return false;
     std::string names;
     for (size_t i = 0; i < n; ++i) names += (i > 0 ? ", " : "") + name(i);

@@ -80,12 +80,13 @@ class Writer {
     Writer(const ExpressionProgram& p, const ExpressionContext& ctx,
            const std::function<std::string(int)>& column, bool storedAsWritten,
            const std::function<std::optional<PieceIndex>(int)>& pieces,
-           const std::function<bool(int)>& computed)
+           const std::function<bool(int)>& computed, const std::function<std::string(int)>& aboveNothing)
         : p_(p),
           ctx_(ctx),
           column_(column),
           pieces_(pieces),
           computed_(computed),
+          aboveNothing_(aboveNothing),
           asWritten_(storedAsWritten) {}
 
     // A condition the database decides, and the day columns whose texts out of the program's form are let
@@ -352,8 +353,15 @@ class Writer {
             std::optional<Decimal> v = decimal(right);
             if (!v) return std::nullopt;
             if (!asWritten_) return c + sqlOperator(op) + host(Value(*v));
-            if (computed_ && computed_(l.column) && op != Op::Eq && op != Op::Ne)
-                return computedAmount(op, c, *v);
+            if (computed_ && computed_(l.column) && op != Op::Eq && op != Op::Ne) {
+                std::string bound = computedAmount(op, c, *v);
+                // Only amounts above nothing pass: the rows that may hold one are asked for as well.
+                const bool positive = (op == Op::Gt && v->sign() >= 0) || (op == Op::Ge && v->sign() > 0);
+                if (const std::string owing = positive && aboveNothing_ ? aboveNothing_(l.column) : "";
+                    !owing.empty())
+                    bound = "(" + bound + " AND " + owing + ")";
+                return bound;
+            }
             return storedAmount(op, c, *v);
         }
         if (type == Type::String && op == Op::Eq) {
@@ -547,6 +555,7 @@ class Writer {
     const std::function<std::string(int)>& column_;
     const std::function<std::optional<PieceIndex>(int)>& pieces_;
     const std::function<bool(int)>& computed_;
+    const std::function<std::string(int)>& aboveNothing_;
     const bool asWritten_;
 };
 
@@ -556,10 +565,11 @@ DatabaseCondition databaseCondition(const Expression& filter, const ExpressionCo
                                     const std::function<std::string(int column)>& column,
                                     bool storedAsWritten,
                                     const std::function<std::optional<PieceIndex>(int column)>& pieces,
-                                    const std::function<bool(int column)>& computed) {
+                                    const std::function<bool(int column)>& computed,
+                                    const std::function<std::string(int column)>& aboveNothing) {
     DatabaseCondition out;
     if (!filter.program_ || filter.program_->aggregates || filter.program_->root < 0) return out;
-    Writer w(*filter.program_, context, column, storedAsWritten, pieces, computed);
+    Writer w(*filter.program_, context, column, storedAsWritten, pieces, computed, aboveNothing);
     const std::optional<Writer::Part> part = w.condition(filter.program_->root);
     if (!part) return out;
     out.sql = w.whole(*part);

@@ -122,12 +122,16 @@ struct PieceIndex {
 //
 // `computed` tells a column the database computes for each row (no index holds it): where the value may
 // be stored as written, an amount compared with it names it once, so that the database computes it once
-// a row.
+// a row. `aboveNothing` gives, for such a column, a condition that holds of every row where the amount is
+// above nothing and that the database decides without computing it (empty where there is none): a
+// comparison that keeps only amounts above nothing is asked with it too, which an index of the rows
+// meeting it serves.
 DatabaseCondition databaseCondition(const Expression& filter, const ExpressionContext& context,
                                     const std::function<std::string(int column)>& column,
                                     bool storedAsWritten = false,
                                     const std::function<std::optional<PieceIndex>(int column)>& pieces = {},
-                                    const std::function<bool(int column)>& computed = {});
+                                    const std::function<bool(int column)>& computed = {},
+                                    const std::function<std::string(int column)>& aboveNothing = {});
 
 // A parsed expression. Copies are independent (each has its own buffers).
 class Expression {
@@ -164,7 +168,8 @@ class Expression {
     friend DatabaseCondition databaseCondition(const Expression&, const ExpressionContext&,
                                                const std::function<std::string(int)>&, bool,
                                                const std::function<std::optional<PieceIndex>(int)>&,
-                                               const std::function<bool(int)>&);
+                                               const std::function<bool(int)>&,
+                                               const std::function<std::string(int)>&);
     std::unique_ptr<ExpressionProgram> program_;
     std::string error_;
     std::string text_;

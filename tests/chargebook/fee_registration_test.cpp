@@ -557,6 +557,57 @@ TEST_F(FeeRegistration, TheListsQueryPrintAndExportTheRowsShown) {
     }
 }
 
+// Years of registrations, stored out of the order of their numbers (one without a number, one with an
+// empty one): each list shows its first rows by number at once and reads on as the clerk pages down; the
+// total is every registration's. A query that finds nothing shows the first rows again, reading on.
+TEST_F(FeeRegistration, ManyRegistrationsShowTheirFirstRowsByNumberAndReadOnAsTheClerkScrolls) {
+    constexpr int kMany = 900;
+    std::vector<Value> rows;
+    for (int k = kMany; k >= 1; --k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "F%04d", k);
+        const Value key = k == 300 ? Value() : k == 600 ? Value("") : Value(number);
+        for (const Value& v : {key, Value("湘A10001"), Value(vt::Decimal(k))}) rows.push_back(v);
+    }
+    ASSERT_EQ(db().insertRows("tab_费用登记表", {"收费编号", "车牌号", "本次交费金额"}, rows), 0)
+        << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* cls : {"w_feiyong_dengji_view", "w_feiyong_dengji_view_search"}) {
+        SCOPED_TRACE(cls);
+        auto* w = open<list_frame>(cls);
+        ASSERT_TRUE(w);
+        vt::dw::DataStore& list = w->dw_1->model();
+        ASSERT_TRUE(list.readingOn());
+        const long first = list.heldRowCount();
+        EXPECT_LT(first, kMany);
+        EXPECT_TRUE(list.getItem(1, "收费编号").isNull());
+        EXPECT_EQ(list.getItem(2, "收费编号"), Value(""));
+        EXPECT_EQ(list.getItem(3, "收费编号"), Value("F0001"));
+        vt::test::activate(*w);
+        w->dw_1->canvas()->setFocus();
+        for (int i = 0; i < 40 && list.heldRowCount() == first; ++i) vt::test::press(Qt::Key_PageDown);
+        EXPECT_GT(list.heldRowCount(), first);
+        EXPECT_EQ(vt::Dec(w->dw_1->describe("Evaluate('compute_2', 1)")),
+                  vt::Decimal(kMany * (kMany + 1) / 2));
+        ASSERT_EQ(list.rowCount(), kMany);
+        std::vector<Value> numbers;
+        for (long row = 3; row <= kMany; ++row) numbers.push_back(list.getItem(row, "收费编号"));
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end(), [](const Value& a, const Value& b) {
+            return a.toString() < b.toString();
+        }));
+        EXPECT_EQ(numbers.back(), Value("F0900"));
+
+        g_filter = "车牌号 = '湘Z00000'";
+        EXPECT_EQ(click(w->button("cb_查询")),
+                  "提示|没有找到指定条件的数据资料！\r\n现在重新显示所有数据资料！");
+        EXPECT_TRUE(list.readingOn());
+        EXPECT_EQ(list.heldRowCount(), first);
+        EXPECT_EQ(list.getItem(3, "收费编号"), Value("F0001"));
+        vt::test::closeDiscarding(w);
+        vt::test::drain();
+    }
+}
+
 // Delete removes exactly the row shown (two registrations alike but for their hidden id), after the
 // question; No reads the list again and removes nothing.
 TEST_F(FeeRegistration, DeleteRemovesExactlyTheRowShown) {

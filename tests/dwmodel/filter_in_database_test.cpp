@@ -239,8 +239,11 @@ table(column=(type=long key=yes update=yes updatewhereclause=yes name=id dbname=
  column=(type=date update=yes updatewhereclause=yes name=due dbname="ledger.due" )
  column=(type=long update=yes updatewhereclause=yes name=qty dbname="ledger.qty" )
  column=(type=decimal(2) name=owing dbname="owing" )
+ column=(type=decimal(2) name=margin dbname="margin" )
+ column=(type=decimal(2) name=spare dbname="spare" )
  retrieve="select ledger.id, ledger.plate, ledger.amount, ledger.paid, ledger.due, ledger.qty,
-   ledger.amount - ledger.qty * 0.1 as owing from ledger order by ledger.id"
+   ledger.amount - ledger.qty * 0.1 as owing, ledger.amount - ledger.qty as margin,
+   (CASE WHEN ledger.qty = -1 THEN 0 ELSE ledger.qty END) - ledger.amount as spare from ledger order by ledger.id"
  update="ledger" updatewhere=0 ) )dw";
 
 // Counts the reads of a list and the failures it reports.
@@ -323,6 +326,9 @@ class QueryMeaningTest : public test::DatabaseTest {
                 "insert into ledger values (1012, '湘B7', 12.5, '2026-02-28 25:00:00', '2026-13-01', 5)",
                 "insert into ledger values (1013, '湘A1', 12.5, '0000-01-01 10:00:00', '0000-01-01', 5)",
                 "insert into ledger values (1014, '湘A1', 12.5, 'now', 'now', 5)",
+                // A month skipped, and an amount above a whole number another program left empty.
+                "insert into ledger values (1015, '湘A1', -3.5, '2024-02-29 10:00:00', '2024-02-29', -1)",
+                "insert into ledger values (1016, '湘A1', 2.5, '2024-02-29 10:00:00', '2024-02-29', '')",
             };
             for (const char* sql : outside) ASSERT_EQ(db().execute(sql), 0) << sql << ": " << db().SQLErrText;
         }
@@ -394,6 +400,12 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( ( owing < 0 ) )q", true},
     {R"q( ( owing > 200 ) )q", true},
     {R"q( ( owing < 200 ) AND ( owing > 190 ) )q", true},
+    // Differences of two of the select's columns above nothing, or above an amount (a month's arrears, -1
+    // a month skipped).
+    {R"q( ( margin > 0 ) )q", true},
+    {R"q( ( margin >= 150 ) )q", true},
+    {R"q( ( spare > 0 ) )q", true},
+    {R"q( ( spare >= 0.01 ) AND ( qty < 3 ) )q", true},
     // Whole numbers, some stored as fractions by another program.
     {R"q( ( qty = 5 ) )q", true},
     {R"q( ( qty <= 4 ) )q", true},
@@ -600,6 +612,28 @@ TEST_F(QueryMeaningTest, ADayBeforeEveryDayReadsTheIndexesAndAPlateNarrowsIt) {
         EXPECT_EQ(r.found, c.found);
         EXPECT_NE(r.plan.find(c.reads), std::string::npos) << r.sent << "\n" << r.plan;
         EXPECT_EQ(r.plan.find("SCAN"), std::string::npos) << r.sent << "\n" << r.plan;
+    }
+}
+
+// A difference of two of the select's columns asked above nothing is found, on the embedded database,
+// through an index of the rows whose second column is below the first or is no number, laid in the words
+// the query asks for them in.
+TEST_F(QueryMeaningTest, ADifferenceAboveNothingReadsTheIndexOfTheRowsThatMayHoldOne) {
+    if (onPostgres()) GTEST_SKIP() << "the server computes the difference itself";
+    for (const char* index :
+         {"create index ix_ledger_margin on ledger (id) where (qty < amount OR qty >= '')",
+          "create index ix_ledger_spare on ledger (id) where (amount < (CASE WHEN qty = -1 THEN 0 ELSE qty "
+          "END) OR amount >= '')"})
+        ASSERT_EQ(db().execute(index), 0) << db().SQLErrText;
+    ASSERT_EQ(db().commit(), 0);
+    const struct {
+        const char* filter;
+        const char* reads;
+    } cases[] = {{R"q( ( margin > 0 ) )q", "ix_ledger_margin"}, {R"q( ( spare >= 5 ) )q", "ix_ledger_spare"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const FoundThrough r = findThrough(c.filter, db(), false);
+        EXPECT_NE(r.plan.find(c.reads), std::string::npos) << r.sent << "\n" << r.plan;
     }
 }
 

@@ -212,10 +212,11 @@ TEST_F(TablesTest, KeyLookUpsOnTextColumnsReadAnIndex) {
 // Among years of records the few rows a list or report asks for are read through an index: the voided
 // receipts, the receipts and the dues payments of a month's days, the dues payments not yet printed, the
 // plans of one year; and the first rows of the lists that read as the clerk scrolls come through an index
-// in their order: the receipts not yet printed, the ledger's oldest movements; and an owner's movements
-// in the ledgers; the older fee registrations of a month's days, or falling due within the reminder's
-// days; on PostgreSQL the dues plans owing a month. A database of an earlier build gains the indexes at its
-// next start, and on the embedded database the start gathers the statistics the planner needs to weigh them.
+// in their order: the receipts not yet printed, the ledger's oldest movements, the older fee registrations
+// by number; and an owner's movements in the ledgers; the older fee registrations of a month's days, or
+// falling due within the reminder's days; on PostgreSQL the dues plans owing a month. A database of an
+// earlier build gains the indexes at its next start, and on the embedded database the start gathers the
+// statistics the planner needs to weigh them.
 TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
     constexpr int kRows = 20000;
     std::vector<vt::Value> receipts, lines, payments, plans, arrears, ledger;
@@ -285,11 +286,15 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         "ix_应收款表_车主姓名",      "ix_应付款表_车主姓名",          "ix_fapiaomingxi_chehao",
         "ix_shoukuan_chehao",        "ix_fapiaomingxi_niandu_yuefen", "ix_shoukuan_niandu_yuefen",
         "ix_guanlifei_year_month",   "ix_fapiaomingxi_yingfu",        "ix_shoukuan_jine",
-        "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间"};
+        "ix_guanlifei_jiankuanjine", "ix_feiyong_dengji_收费时间",    "ix_feiyong_dengji_费用到期时间",
+        "ix_feiyong_dengji_收费编号"};
     for (const char* index : indexes)
         ASSERT_EQ(db().execute(std::string("drop index ") + index), 0) << index << ": " << db().SQLErrText;
-    for (int month = 1; month <= 12 && onPostgres(); ++month)
-        ASSERT_EQ(db().execute("drop index ix_guding_qiankuan" + std::to_string(month)), 0)
+    for (int month = 1; month <= 12; ++month)
+        ASSERT_EQ(
+            db().execute((onPostgres() ? "drop index ix_guding_qiankuan" : "drop index ix_guding_owing") +
+                         std::to_string(month)),
+            0)
             << db().SQLErrText;
     ASSERT_EQ(db().commit(), 0);
     ASSERT_EQ(vt::installSchema(db()), 0) << db().SQLErrText;
@@ -419,6 +424,11 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
         {"ix_feiyong_dengji_费用到期时间",
          dataObjectSelect("alertdesk/dataobjects/dw_feiyong_daoqi_tixing.dw"),
          {start, end}},
+        // The fee registrations by number, as their lists read them as the clerk scrolls.
+        {"ix_feiyong_dengji_收费编号",
+         dataObjectSelect("chargebook/dataobjects/dw_feiyong_dengji_view.dw"),
+         {},
+         true},
     };
     for (const auto& c : cases) {
         // Whether the index gives the rows in their order: a plan that must sort them, sorts them still.
@@ -489,6 +499,28 @@ TEST_F(TablesTest, FewRowsAmongYearsReadAnIndex) {
                     EXPECT_EQ(text.find("Sort"), std::string::npos) << month << "\n" << text;
                 }
             }
+        }
+    }
+    // On the embedded database the list computes the arrears through the program's exact arithmetic: a
+    // query of a month's arrears above nothing also asks for the plans that received less than their due
+    // (or whose received amount is no number), in the words of that month's index of them, which gives
+    // them in the list's order.
+    if (!onPostgres()) {
+        const std::string plans = dataObjectSelect("dueroll/dataobjects/dw_gukaodengji_dueroll_zuofei.dw");
+        std::string names;
+        for (int c = 1; c <= 42; ++c) names += (c > 1 ? ", vt_" : "vt_") + std::to_string(c);
+        for (int month = 1; month <= 12; ++month) {
+            auto column = [&](int k) { return "vt_" + std::to_string(k + 3 * month); };
+            const std::string due = column(2), received = column(3), owed = column(4);
+            const std::string text =
+                plan("with vt_rows (" + names + ") as (" + plans + ") select * from vt_rows where (" + owed +
+                         " > :a and " + owed + " <> :b) and (" + received + " < (CASE WHEN " + due +
+                         " = -1 THEN 0 ELSE " + due + " END) OR " + received + " >= '')",
+                     {vt::Value(0), vt::Value(-1e-12), vt::Value(0)});
+            EXPECT_NE(text.find("ix_guding_owing" + std::to_string(month) + " "), std::string::npos)
+                << month << "\n"
+                << text;
+            EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << month << "\n" << text;
         }
     }
     // On the embedded database the registrations' texts that are no day have an index of their own
