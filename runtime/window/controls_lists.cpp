@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "window/controls_internal.h"
+#include "window/entry_click.h"
 #include "window/graphics.h"
 #include "window/keyboard.h"
 #include "window/window_object.h"
@@ -43,6 +44,11 @@ void DropDownListBox::setText(std::string_view t) {
 }
 
 void DropDownListBox::setAllowEdit(bool e) {
+    // The text is typed into a field's line, which a click enters as Tab does.
+    if (e && !combo_->lineEdit()) {
+        combo_->setLineEdit(newFieldLine());
+        keepEntrySelectionOnClick(combo_->lineEdit());
+    }
     combo_->setEditable(e);
     if (e && combo_->lineEdit()) {
         combo_->lineEdit()->installEventFilter(newControlBridge(this));

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -21,8 +22,19 @@ class EntryClick : public QObject {
   public:
     explicit EntryClick(QLineEdit* line) : QObject(line), line_(line) {}
 
+    // A line that hands the keyboard to its box (a drop-down's edit part) is told of its focus by the box,
+    // which passes it the box's own focus events past any watcher: the box's are watched too.
+    void watchBox() {
+        QWidget* box = line_->focusProxy();
+        if (!box || box == box_) return;
+        if (box_) box_->removeEventFilter(this);
+        box_ = box;
+        box_->installEventFilter(this);
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched != line_) return false;
+        const bool focus = e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut;
+        if (watched != line_ && !(focus && watched == box_)) return false;
         switch (e->type()) {
             case QEvent::FocusIn:
                 if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
@@ -76,6 +88,7 @@ class EntryClick : public QObject {
 
   private:
     QLineEdit* line_;
+    QPointer<QWidget> box_;       // the box the line hands the keyboard to, when it does
     bool entering_ = false;       // the keyboard came with a press that has not reached the line yet
     std::optional<QPoint> held_;  // where the press kept from the line was, until its release
 };
@@ -83,9 +96,14 @@ class EntryClick : public QObject {
 }  // namespace
 
 void keepEntrySelectionOnClick(QLineEdit* line) {
-    if (!line || line->property("vt_entry_click").toBool()) return;
-    line->setProperty("vt_entry_click", true);
-    line->installEventFilter(new EntryClick(line));
+    if (!line) return;
+    auto* click = line->findChild<QObject*>(QStringLiteral("vt_entry_click"), Qt::FindDirectChildrenOnly);
+    if (!click) {
+        click = new EntryClick(line);
+        click->setObjectName(QStringLiteral("vt_entry_click"));
+        line->installEventFilter(click);
+    }
+    static_cast<EntryClick*>(click)->watchBox();
 }
 
 }  // namespace vt

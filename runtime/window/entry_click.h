@@ -9,7 +9,8 @@ namespace vt {
 // field's getfocus, a cell that selects its text on entry, the whole text as Tab selects it), so that what
 // the clerk types replaces it, as after Tab; a field whose entry selected nothing takes the caret where the
 // click lands. A click into the line that already has the keyboard places the caret, and a drag from the
-// entering press selects from where the press was, as the line does of itself.
+// entering press selects from where the press was, as the line does of itself. A line that hands the
+// keyboard to its box (a drop-down's edit part) is given this again once it is in the box.
 void keepEntrySelectionOnClick(QLineEdit* line);
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 // current), its start in view, and the figure typed after it is the value the row holds. The columns found
 // are the table below: a data object with such a column joins it.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -169,10 +170,11 @@ const std::set<std::string> kCells = {
     "dw_qianfei_huankuanjihua_tixing.yuefen",
 };
 
-// The data objects with an editable column typed into an edit or a mask of its own, whose cells a click
-// enters as Tab does.
+// The data objects with an editable column typed into an edit, a mask or a drop-down of its own, whose
+// cells a click enters as Tab does.
 const std::set<std::string> kStyled = {
     "d_dueroll_year_luru",
+    "d_filter",
     "d_fuwuzongtai_cheliang",
     "d_haikuanjihua_mingxi_haikuan",
     "d_haikuanjihua_mingxi_luru",
@@ -270,6 +272,18 @@ bool noEditStyle(const vt::dw::Clause& column) {
     return true;
 }
 
+// Whether the column is a drop-down whose text can be typed as well as picked.
+bool typedDropDown(const vt::dw::Clause& column) {
+    return vt::equalsNoCase(column.get("ddlb.allowedit"), "yes") ||
+           vt::equalsNoCase(column.get("dddw.allowedit"), "yes");
+}
+
+// The line that has the keyboard: the cell's edit or mask, or a drop-down's edit part; null when none.
+QLineEdit* keyboardLine() {
+    if (QComboBox* list = vt::test::focusedList()) return list->lineEdit();
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
 class CellEntry : public vt::test::WindowFixture {};
 
 // How the keyboard enters a cell: by Tab from the stop before it; by a click from another control into
@@ -299,8 +313,8 @@ TEST_F(CellEntry, TabAndAClickEnterEveryCellAlikeAndWhatIsTypedIsTheValueStored)
     for (const std::string& object : vt::dw::dataObjectNames()) {
         const auto def = vt::dw::findDataObject(object);
         if (!def) continue;
-        // The columns Tab visits, in its order, those of them typed into a line (an edit, a mask, or no
-        // edit style), and those without an edit style.
+        // The columns Tab visits, in its order, those of them typed into a line (an edit, a mask, a
+        // drop-down whose text can be typed, or no edit style), and those without an edit style.
         std::vector<std::pair<long, std::string>> order;
         std::set<std::string> lined, columns;
         for (const vt::dw::Clause* c : def->objects()) {
@@ -310,8 +324,9 @@ TEST_F(CellEntry, TabAndAClickEnterEveryCellAlikeAndWhatIsTypedIsTheValueStored)
             if (!c->get("band").empty() && !vt::equalsNoCase(c->get("band"), "detail")) continue;
             order.emplace_back(tab, std::string(c->objectName()));
             if (noEditStyle(*c)) columns.insert(std::string(c->objectName()));
-            if (noEditStyle(*c) || (!hasStyle(*c, "ddlb.") && !hasStyle(*c, "dddw.") &&
-                                    !hasStyle(*c, "checkbox.") && !hasStyle(*c, "radiobuttons.")))
+            if (noEditStyle(*c) || typedDropDown(*c) ||
+                (!hasStyle(*c, "ddlb.") && !hasStyle(*c, "dddw.") && !hasStyle(*c, "checkbox.") &&
+                 !hasStyle(*c, "radiobuttons.")))
                 lined.insert(std::string(c->objectName()));
         }
         std::stable_sort(order.begin(), order.end(),
@@ -397,7 +412,7 @@ TEST_F(CellEntry, TabAndAClickEnterEveryCellAlikeAndWhatIsTypedIsTheValueStored)
                     }
                     vt::test::clickCell(w->dw_1, row, column);
                 }
-                auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QLineEdit* line = keyboardLine();
                 if (w->dw_1->getColumnName() != column || w->dw_1->getRow() != row || !line) {
                     if (entry == Entry::Tab) break;  // not shown: no cell to enter
                     faults.push_back(way + ": the keyboard is not in the cell");
@@ -406,10 +421,15 @@ TEST_F(CellEntry, TabAndAClickEnterEveryCellAlikeAndWhatIsTypedIsTheValueStored)
                 const std::pair<QString, int> shows{line->selectedText(), line->cursorPosition()};
                 if (entry == Entry::Tab) byTab = shows;
                 if (!typedOver) {
+                    // Where Tab selects nothing (a drop-down's edit part), a click puts the caret under
+                    // the pointer.
                     styled.insert(object);
-                    if (shows != byTab)
+                    if (shows.first != byTab.first ||
+                        (!byTab.first.isEmpty() && shows.second != byTab.second))
                         faults.push_back(way + ": shows \"" + shows.first.toStdString() +
-                                         "\" selected, Tab \"" + byTab.first.toStdString() + "\"");
+                                         "\" selected, caret at " + std::to_string(shows.second) +
+                                         ", Tab \"" + byTab.first.toStdString() + "\" at " +
+                                         std::to_string(byTab.second));
                     continue;
                 }
                 found.insert(name);

@@ -62,7 +62,7 @@ inline QWidget* focused() {
 inline std::vector<std::string> litWithoutKeyboard(Window& w) {
     std::vector<std::string> out;
     for (QLineEdit* line : w.widget()->findChildren<QLineEdit*>()) {
-        if (!line->isVisible() || line == QApplication::focusWidget() || !line->hasSelectedText()) continue;
+        if (!line->isVisible() || line->hasFocus() || !line->hasSelectedText()) continue;
         const Control* c = Control::controlOf(line);
         out.push_back((c ? c->name() : std::string("?")) + " \"" + line->selectedText().toStdString() + "\"");
     }
@@ -124,13 +124,14 @@ inline void typeOverFocused(const std::string& text) {
 
 namespace clerk_keys_detail {
 
-// Gives `box` the keyboard as the clerk's click does: a line editor (the box itself or the editor it hands
-// the keyboard to) is pressed and released with the left button inside it, as the mouse does, where the
-// toolkit gives it the keyboard on the press and the line places its caret; another kind of box takes
-// the keyboard as from a click.
+// Gives `box` the keyboard as the clerk's click does: a line editor (the box itself, the editor it hands
+// the keyboard to, or the edit part of a drop-down whose text can be typed) is pressed and released with the
+// left button inside it, as the mouse does, where the toolkit gives it the keyboard on the press and the line
+// places its caret; another kind of box takes the keyboard as from a click.
 inline void clickInto(QWidget* box) {
     activateWindowOf(box);
     QWidget* editor = box->focusProxy() ? box->focusProxy() : box;
+    if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit()) editor = list->lineEdit();
     if (qobject_cast<QLineEdit*>(editor) && editor->isVisible() && editor->isEnabled()) {
         QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
     } else {
@@ -210,8 +211,10 @@ inline void movePointer(QWidget* widget, QPoint at) {
 
 // Clicks the focused line editor on its character at `position` (the month of "2026-12-29" is at 5), as
 // the clerk clicks a part of a date; answers where the caret went (-1: no line editor has the keyboard).
+// A drop-down whose text can be typed is clicked on its edit part.
 inline int clickOnCharacter(int position) {
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget())) line = list->lineEdit();
     if (!line) return -1;
     // Where the character stands, read off the caret put before it and then put back.
     const int caret = line->cursorPosition();

@@ -4,6 +4,7 @@
 // field that has the keyboard places the caret, and a drag from the entering press selects from where it
 // began. Only the field with the keyboard shows a selection.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,6 +27,7 @@ class w_click_entry : public Window {
     SingleLineEdit* sle_plain = add<SingleLineEdit>("sle_plain", {40, 160, 600, 88});
     SingleLineEdit* sle_selects = add<SingleLineEdit>("sle_selects", {40, 280, 600, 88});
     SingleLineEdit* sle_part = add<SingleLineEdit>("sle_part", {40, 400, 600, 88});
+    DropDownListBox* ddlb_year = add<DropDownListBox>("ddlb_year", {700, 400, 600, 500});
     EditMask* em_code = add<EditMask>("em_code", {40, 520, 600, 88});
     DataWindow* dw_1 = add<DataWindow>("dw_1", {40, 660, 2000, 600});
 
@@ -38,6 +40,9 @@ class w_click_entry : public Window {
             sle_selects->selectText(1, static_cast<int>(QString::fromStdString(sle_selects->text()).size()));
         });
         sle_part->on("getfocus", [this](Args&) { sle_part->selectText(1, 2); });
+        // A drop-down whose text can be typed as well as picked.
+        ddlb_year->setAllowEdit(true);
+        for (const char* year : {"2026", "2027"}) ddlb_year->addItem(year);
     }
 };
 
@@ -46,9 +51,18 @@ table(column=(type=decimal(2) name=jine dbname="jine") column=(type=char(20) nam
 column(band=detail id=1 name=jine tabsequence=10 x="9" y="4" width="420" height="64" format="###0.00")
 column(band=detail id=2 name=beizhu tabsequence=20 x="438" y="4" width="600" height="64"))";
 
+// The line the box is typed into: the box itself, the editor it hands the keyboard to, or a drop-down's
+// edit part.
 QLineEdit* lineOf(Control* c) {
     QWidget* w = c->widget();
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->lineEdit();
     return qobject_cast<QLineEdit*>(w->focusProxy() ? w->focusProxy() : w);
+}
+
+// The line that has the keyboard (a drop-down's edit part when the drop-down has it); null when none.
+QLineEdit* keyboardLine() {
+    if (QComboBox* list = focusedList()) return list->lineEdit();
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
 class ClickEntry : public EventFixture {
@@ -83,12 +97,13 @@ TEST_F(ClickEntry, AClickSelectsWhatTabSelectsAndWhatIsTypedReplacesIt) {
         {w_->sle_selects, "BD2027-100", "BD2027-100", "2800"},
         {w_->sle_part, "BD2027-100", "BD", "28002027-100"},
         {w_->sle_plain, "", "", "2800"},
+        {w_->ddlb_year, "2026", "2026", "2800"},
     };
     for (const Case& c : cases) {
         for (const bool byClick : {false, true}) {
             SCOPED_TRACE(c.box->name() + " holding \"" + c.holds + "\", entered by " +
                          (byClick ? "a click" : "Tab"));
-            static_cast<SingleLineEdit*>(c.box)->setText(c.holds);
+            c.box->setText(c.holds);
             if (byClick) {
                 w_->sle_start->setFocus();
                 drain();
@@ -96,14 +111,14 @@ TEST_F(ClickEntry, AClickSelectsWhatTabSelectsAndWhatIsTypedReplacesIt) {
             } else {
                 // Tab from the stop before it.
                 const std::vector<Control*> order = {w_->sle_start, w_->sle_plain, w_->sle_selects,
-                                                     w_->sle_part};
+                                                     w_->sle_part, w_->ddlb_year};
                 for (size_t i = 1; i < order.size(); ++i)
                     if (order[i] == c.box) order[i - 1]->setFocus();
                 drain();
                 pressTab();
             }
             QLineEdit* line = lineOf(c.box);
-            ASSERT_EQ(QApplication::focusWidget(), line);
+            ASSERT_EQ(keyboardLine(), line);
             EXPECT_EQ(line->selectedText().toStdString(), c.selected);
             EXPECT_EQ(litWithoutKeyboard(*w_), std::vector<std::string>{});
             typeText("2800");
@@ -150,6 +165,12 @@ TEST_F(ClickEntry, AClickIntoTheFieldWithTheKeyboardPlacesTheCaretAndADragSelect
     const int caret = clickOnCharacter(3);
     EXPECT_TRUE(caret == 3 || caret == 4) << caret;
     EXPECT_EQ(plain->selectedText(), "");
+    // Into the drop-down whose text is typed, the same.
+    w_->ddlb_year->setText("2027");
+    reach(w_->ddlb_year);
+    ASSERT_EQ(lineOf(w_->ddlb_year)->selectedText(), "2027");
+    EXPECT_GE(clickOnCharacter(2), 2);
+    EXPECT_EQ(lineOf(w_->ddlb_year)->selectedText(), "");
     // Into the cell that has the keyboard, the same.
     ASSERT_TRUE(clickCell(w_->dw_1, 1, "jine"));
     ASSERT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectedText(), "0.00");
