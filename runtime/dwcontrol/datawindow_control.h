@@ -29,11 +29,11 @@
 // engine's own message box (through the dialog service), 1 refuses without it (a script that shows no
 // box of its own gets the engine's all the same: a refusal always says why), 2 accepts the value, 3
 // refuses and lets the focus move. A value that passes raises itemchanged(row, dwo, data) - 0 writes it,
-// 1 refuses and keeps the focus, 2 refuses and lets the focus move (the editor shows the stored value
-// again). A value refused and kept in its item comes back with its whole text selected, so that the
-// clerk's next try replaces it, and a click elsewhere in the control tries it again (telling the refusal
-// again) until the clerk changes it. AcceptText called while itemchanged runs does nothing and answers 1.
-// SetItem never raises itemchanged.
+// 1 refuses and keeps the focus (told as a silent itemerror's 1 is), 2 refuses and lets the focus move
+// (the editor shows the stored value again). A value refused and kept in its item comes back with its whole
+// text selected, so that the clerk's next try replaces it, and a click elsewhere in the control tries it
+// again (telling the refusal again) until the clerk changes it. AcceptText called while itemchanged runs does
+// nothing and answers 1. SetItem never raises itemchanged.
 //
 // Events raised by name through the window model: clicked(xpos, ypos, row, dwo), doubleclicked(...),
 // rbuttondown(...), buttonclicked(row, actionreturncode, dwo), editchanged(row, dwo, data),

@@ -745,6 +745,15 @@ DataWindow::Accept DataWindow::acceptPending() {
         editor_->showText(itemText(row, column));
         editor_->setEdited(false);
     };
+    // A script that keeps the value out and the keyboard in the field: where it said nothing of why since
+    // `told` boxes had been shown, the data window's own word says it. A refusal always says why.
+    auto refuseSaying = [&](long told) {
+        if (messageBoxesTold() == told) {
+            tellRefused(name, spec.validationMessage);
+        } else {
+            keepRefused(row, column);
+        }
+    };
     if (!failure.empty()) {
         const long told = messageBoxesTold();
         const long r = resultOf(triggerEvent("itemerror", {row, dwObject(name), text}));
@@ -753,13 +762,8 @@ DataWindow::Accept DataWindow::acceptPending() {
         inAccept_ = false;
         switch (r) {
             case 1:
-                // The script refuses the value without the data window's own message. A refusal always
-                // says why: where the script said nothing, the data window's message says it.
-                if (messageBoxesTold() == told) {
-                    tellRefused(name, spec.validationMessage);
-                } else {
-                    keepRefused(row, column);
-                }
+                // The script refuses the value without the data window's own message.
+                refuseSaying(told);
                 return Accept::RefusedStay;
             case 2:
                 model_->setItem(row, column, ok ? v : Value::null(spec.type.valueType()));
@@ -790,13 +794,14 @@ DataWindow::Accept DataWindow::acceptPending() {
     }
     inItemChanged_ = true;
     changing_ = Changing{row, column, v};
+    const long toldBefore = messageBoxesTold();
     const long r = resultOf(triggerEvent("itemchanged", {row, dwObject(name), data}));
     if (!alive) return Accept::RefusedStay;
     inItemChanged_ = false;
     changing_.reset();
     inAccept_ = false;
     if (r == 1) {
-        keepRefused(row, column);
+        refuseSaying(toldBefore);
         return Accept::RefusedStay;
     }
     if (r == 2) {

@@ -375,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "B77",
                    {"itemchanged(1,chepai,b77)"},
                    ""},
-        AcceptCase{"itemchanged_1_refuses_and_keeps_the_text",
+        // An itemchanged that keeps the value out without a word of its own gets the engine's too.
+        AcceptCase{"itemchanged_1_refuses_keeps_the_text_and_is_told",
                    "chepai",
                    "x",
                    1,
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "A1",
                    "x",
                    {"itemchanged(1,chepai,x)"},
-                   ""},
+                   "请在\"车牌\"中输入正确的格式!"},
         AcceptCase{"itemchanged_2_refuses_and_shows_the_stored_value",
                    "chepai",
                    "x",
@@ -444,10 +445,13 @@ TEST_F(DataWindowTest, RefusedItemKeepsTheFocusAndAcceptTextDoesNotReenter) {
     make(1, 2);
     answers_["itemchanged"] = 1;
     dw_->setEditText("zz");
+    dialogs_->answerMessageBox(1);
     EXPECT_EQ(dw_->setRow(2), -1);
     EXPECT_EQ(dw_->getRow(), 1);
+    dialogs_->answerMessageBox(1);
     dw_->sendTab();
     EXPECT_EQ(dw_->getColumnName(), "chepai");
+    EXPECT_EQ(dialogs_->shown().size(), 2u) << "each try to leave the refused value says why";
 
     // AcceptText from inside itemchanged answers 1 and raises nothing.
     answers_.clear();
@@ -1129,16 +1133,18 @@ class w_refusing_list : public w_refusing_form {
 // word alone. Each time the refused text comes back selected, and what is typed next replaces it.
 TEST_F(WindowFixture, ARefusedValueSaysWhyAtEveryTryToLeaveAndIsTypedOver) {
     registerClass<w_refusing_form>("w_refusing_form");
-    enum class Script { None, Silent, Speaks };
+    enum class Script { None, Silent, Speaks, ChangeSilent };
     struct Case {
         Script script;
         const char* title;
         const char* text;
+        const char* typed;  // what the clerk types, refused
     };
     const char* engine = "请在\"收费金额\"中输入正确的格式!";
-    for (const Case& c :
-         {Case{Script::None, "数据窗口错误", engine}, Case{Script::Silent, "数据窗口错误", engine},
-          Case{Script::Speaks, "数据类型不匹配", "请在数据窗口第2列输入正确的格式!"}}) {
+    for (const Case& c : {Case{Script::None, "数据窗口错误", engine, "12万"},
+                          Case{Script::Silent, "数据窗口错误", engine, "12万"},
+                          Case{Script::Speaks, "数据类型不匹配", "请在数据窗口第2列输入正确的格式!", "12万"},
+                          Case{Script::ChangeSilent, "数据窗口错误", engine, "250"}}) {
         SCOPED_TRACE(c.title + std::string(" ") + std::to_string(int(c.script)));
         auto* w = Open("w_refusing_form").as<w_refusing_form>();
         ASSERT_NE(w, nullptr);
@@ -1151,9 +1157,12 @@ TEST_F(WindowFixture, ARefusedValueSaysWhyAtEveryTryToLeaveAndIsTypedOver) {
                 return 1;
             });
         }
+        // A well-formed amount the form's own check keeps out, saying nothing of why.
+        if (c.script == Script::ChangeSilent)
+            dw->on("itemchanged", [](Args& a) -> Value { return a.text(2) == "250" ? 1 : 0; });
         activate(*w);
         ASSERT_TRUE(clickCell(dw, 1, "jine"));
-        typeText("12万");
+        typeText(c.typed);
         const std::vector<std::pair<const char*, std::function<void()>>> tries = {
             {"Tab", [] { pressTab(); }},
             {"Shift+Tab", [] { press(Qt::Key_Backtab, Qt::ShiftModifier); }},
@@ -1170,8 +1179,8 @@ TEST_F(WindowFixture, ARefusedValueSaysWhyAtEveryTryToLeaveAndIsTypedOver) {
             EXPECT_EQ(dialogs_->shown()[before].text, c.text) << how;
             EXPECT_EQ(w->focusedControl(), dw) << how;
             EXPECT_EQ(dw->getColumnName(), "jine") << how;
-            EXPECT_EQ(dw->getText(), "12万") << how;
-            EXPECT_EQ(dw->selectedText(), "12万") << how << ": the refused text is not selected";
+            EXPECT_EQ(dw->getText(), c.typed) << how;
+            EXPECT_EQ(dw->selectedText(), c.typed) << how << ": the refused text is not selected";
         }
         typeText("100");
         EXPECT_EQ(dw->getText(), "100") << "the next try is glued to the refused text";

@@ -187,10 +187,14 @@ TEST_F(DwBase, SystemHookRefusalStopsTheChain) {
     ASSERT_EQ(dw.setColumn("code"), 1);
     events.clear();
     dw.setEditText("zz");
+    dialogs_->answerMessageBox(1);
     dw.accepttext();
     EXPECT_EQ(dw.retcode, 1);
     EXPECT_EQ(dw.getItem(1, "code").toString(), "a");
     EXPECT_TRUE(events.empty()) << "no user hook, no postmodify";
+    // The hook kept the value out without a word: the data window says why.
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].text, "请在\"编码\"中输入正确的格式!");
 }
 
 // ---- row moves ----
