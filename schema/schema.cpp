@@ -273,12 +273,25 @@ struct BackendIndex {
     // Written in the schema files' own SQL, which the translator gives the back-end as it gives it the
     // statements the index serves.
     bool translated = false;
+    // The column whose pieces of one and two characters the index holds (Backend::shortPieceColumns).
+    std::string_view shortPiecesOf = {};
 };
 #define VT_TRIGRAM_INDEX(table, column, name)                                                              \
     {                                                                                                      \
         sql::Dialect::PostgreSQL, table, name,                                                             \
             "CREATE INDEX " name " ON " table " USING gin (lower(CAST(" column " AS text)) gin_trgm_ops)", \
             true                                                                                           \
+    }
+// A part of one or two characters of a plate or an owner typed into a vehicle finder ('12', '主9') has no
+// piece of three: an index of the pieces of one and two characters of the register's plates and owners
+// (the server functions' vt_short_pieces) finds the vehicles holding it, where the register was read whole,
+// each plate lowered and each state compared, for every search. Analyzed as it is laid: the server weighs
+// the pieces by their statistics.
+#define VT_SHORT_PIECES_INDEX(table, column, name)                                                      \
+    {                                                                                                   \
+        sql::Dialect::PostgreSQL, table, name,                                                          \
+            "CREATE INDEX " name " ON " table " USING gin (vt_short_pieces(CAST(" column " AS text)))", \
+            false, true, false, column                                                                  \
     }
 // What a month of a dues plan still owes, as the plans' lists compute it (the month's due, -1 skipped by
 // the accrual counting as nothing, less what was received): a query of a month's arrears reads the plans
@@ -331,6 +344,8 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_TRIGRAM_INDEX("cheliang_feiyongleixing_guding", "chehao", "ix_guding_chehao_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车牌号码", "ix_车辆登记表_车牌号码_trgm"),
     VT_TRIGRAM_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_trgm"),
+    VT_SHORT_PIECES_INDEX("table_车辆登记表", "车牌号码", "ix_车辆登记表_车牌号码_short"),
+    VT_SHORT_PIECES_INDEX("table_车辆登记表", "车主姓名", "ix_车辆登记表_车主姓名_short"),
     VT_ARREARS_INDEX("1"),
     VT_ARREARS_INDEX("2"),
     VT_ARREARS_INDEX("3"),
@@ -369,6 +384,7 @@ constexpr BackendIndex kBackendIndexes[] = {
     VT_SQLITE_OWING_INDEX("12"),
 };
 #undef VT_TRIGRAM_INDEX
+#undef VT_SHORT_PIECES_INDEX
 #undef VT_ARREARS_INDEX
 #undef VT_OWING_INDEX
 #undef VT_SQLITE_OWING_INDEX
@@ -720,6 +736,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     std::vector<Step> steps;
     std::vector<std::string> stepTables;        // each step's table: that of the statement it came from
     std::map<std::string, std::string> pieces;  // Backend::pieceTables once laid
+    std::set<std::string> shortPieces;          // Backend::shortPieceColumns once laid
     std::unordered_set<std::string> created;    // the tables this run creates
     auto plan = [&](Existing existing, DbError& err, std::string& failedRead,
                     std::string_view& failedOwner) -> bool {
@@ -728,6 +745,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         created.clear();
         bool trigrams = false;  // the extension's step is planned
         pieces.clear();
+        shortPieces.clear();
         for (const FileStatements& fs : parsed) {
             for (const SchemaStatement& st : fs.statements) {
                 // Every step this statement plans belongs to its table.
@@ -810,6 +828,9 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
                 if (st.kind != Kind::CreateTable) continue;
                 bool analyze = false;
                 for (const BackendIndex& ix : kBackendIndexes) {
+                    if (ix.dialect == be->dialect() && ix.table == st.table && !ix.shortPiecesOf.empty())
+                        shortPieces.insert(std::string(ix.table) + "." +
+                                           Lower(std::string(ix.shortPiecesOf)));
                     if (ix.dialect != be->dialect() || ix.table != st.table ||
                         (ix.trigram && existing.trigrams != "installed" && existing.trigrams != "possible") ||
                         !existing.indexes.insert(std::string(ix.name)).second)
@@ -898,6 +919,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
         }
         if (!moneyMissing) {
             be->pieceTables = pieces;
+            be->shortPieceColumns = shortPieces;
             return tx.rollback();
         }
     }
@@ -1021,6 +1043,7 @@ long installSchema(Transaction& tx, const std::vector<SchemaFile>& files, const 
     }
     if (const long rc = tx.commit(); rc != 0) return rc;
     be->pieceTables = pieces;
+    be->shortPieceColumns = shortPieces;
     return 0;
 }
 

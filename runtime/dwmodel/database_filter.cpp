@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,13 +281,17 @@ bool DatabaseFilter::narrow(std::string& select, std::vector<Value>& values, std
     // that table's values. Not where the select joins other selects' rows to its own (UNION, ...): a value
     // may come from another table there.
     const std::map<std::string, std::string>& pieceTables = tx->backend()->pieceTables;
-    const bool ownRows = !pieceTables.empty() && !combinesSelects(select);
+    const std::set<std::string>& shortPieces = tx->backend()->shortPieceColumns;
+    const bool ownRows = (!pieceTables.empty() || !shortPieces.empty()) && !combinesSelects(select);
     auto pieces = [&](int column) -> std::optional<PieceIndex> {
         if (!ownRows || column < 0 || size_t(column) >= n) return std::nullopt;
         const std::string dbname = Lower(columns[size_t(column)].dbname);
-        const auto found = pieceTables.find(dbname);
-        if (found == pieceTables.end()) return std::nullopt;
-        return PieceIndex{found->second, "value"};
+        PieceIndex found;
+        if (const auto table = pieceTables.find(dbname); table != pieceTables.end())
+            found = PieceIndex{table->second, "value", {}};
+        if (shortPieces.count(dbname)) found.holdsShort = "vt_holds_short_piece";
+        if (found.table.empty() && found.holdsShort.empty()) return std::nullopt;
+        return found;
     };
     const std::vector<bool> computed = computedItems(select, n);
     const bool sqlite = tx->backend()->dialect() == sql::Dialect::SQLite;

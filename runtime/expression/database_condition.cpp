@@ -491,10 +491,20 @@ class Writer {
         // "_" is one character in both; a backslash escapes the next character to some databases.
         if (pattern->find('\\') != std::string::npos) return std::nullopt;
         std::string like = c + " LIKE " + host(Value(*pattern));
-        const std::optional<std::string> part = containedPart(*pattern);
+        size_t characters = 0;
+        const std::optional<std::string> part = containedPart(*pattern, characters);
         std::optional<PieceIndex> pieces;
         if (part && pieces_) pieces = pieces_(p_.nodes[subject].column);
         if (!pieces) return like;
+        if (characters < 3) {
+            // Too short for the pieces of three: asked of the pieces of one and two where the database
+            // holds them, which find exactly the texts the LIKE finds (each side in lower case), and alone,
+            // so that no other index of the column is read with them. Only for a part whose characters keep
+            // their number in lower case (Latin letters, digits, Chinese), as each of its pieces must.
+            if (pieces->holdsShort.empty() || !lowerKeepsLength(*part)) return like;
+            return pieces->holdsShort + "(" + c + ", " + host(Value(*part)) + ")";
+        }
+        if (pieces->table.empty()) return like;
         // The part goes to the piece table as one string of its query language, its quotes doubled, so
         // that no text typed changes what the query does.
         std::string phrase = "\"";
@@ -504,17 +514,37 @@ class Writer {
                " WHERE " + pieces->table + " MATCH " + host(Value(phrase)) + "))";
     }
 
-    // The part a pattern asks a text to contain ("%A0012%"), where the pieces of three characters can
-    // find it: three characters or more, with no "_" or "%" inside.
-    static std::optional<std::string> containedPart(std::string_view pattern) {
+    // Whether every character of a text is one whose lower case is one character: ASCII, and the Chinese,
+    // Japanese and Korean blocks with the full-width forms (U+2E80 to U+9FFF, U+F900 to U+FAFF, U+FF00 to
+    // U+FFEF), where no case or a one-to-one one.
+    static bool lowerKeepsLength(std::string_view text) {
+        for (size_t i = 0; i < text.size();) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b < 0x80) {
+                ++i;
+                continue;
+            }
+            if ((b & 0xF0) != 0xE0 || i + 2 >= text.size()) return false;
+            const char32_t cp =
+                char32_t(b & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 | char32_t(text[i + 2] & 0x3F);
+            if (!((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                  (cp >= 0xFF00 && cp <= 0xFFEF)))
+                return false;
+            i += 3;
+        }
+        return true;
+    }
+
+    // The part a pattern asks a text to contain ("%A0012%", "%12%"), with no "_" or "%" inside, and its
+    // number of characters.
+    static std::optional<std::string> containedPart(std::string_view pattern, size_t& characters) {
         if (pattern.size() < 2 || pattern.front() != '%' || pattern.back() != '%') return std::nullopt;
         const size_t b = pattern.find_first_not_of('%');
         if (b == std::string_view::npos) return std::nullopt;
         const std::string_view part = pattern.substr(b, pattern.find_last_not_of('%') - b + 1);
         if (part.find_first_of("%_") != std::string_view::npos) return std::nullopt;
-        size_t characters = 0;
+        characters = 0;
         for (unsigned char ch : part) characters += (ch & 0xC0) != 0x80;
-        if (characters < 3) return std::nullopt;
         return std::string(part);
     }
 

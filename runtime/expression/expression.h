@@ -115,9 +115,12 @@ struct DatabaseCondition {
 // `pieces` names, for a column, a table of the three-character pieces of the texts it is read from (SQLite's
 // full-text table of trigrams, `table` holding them as `column`): a LIKE of a part of three characters or
 // more ('%A0012%') is then narrowed by the values of that column whose pieces hold the part, which an index
-// of the column serves; the LIKE itself still decides.
+// of the column serves; the LIKE itself still decides. `holdsShort` names a function of the database,
+// (text, part), true where the text holds a part of one or two characters ('%12%'), which an index of the
+// column's short pieces serves: such a LIKE is asked with it too. Either may be empty.
 struct PieceIndex {
     std::string table, column;
+    std::string holdsShort;
 };
 //
 // `computed` tells a column the database computes for each row (no index holds it): where the value may

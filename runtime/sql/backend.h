@@ -207,6 +207,10 @@ class Backend {
     // part of such a column's text takes the texts holding the part from the piece table and reads their
     // rows. Empty: every such query reads every row.
     std::map<std::string, std::string> pieceTables;
+    // The columns whose texts' pieces of one and two characters an index holds (PostgreSQL's, through the
+    // server function vt_holds_short_piece; "table.column", lower case): a query for a part of one or two
+    // characters of such a column asks for it in the words that index serves. Told by the schema installer.
+    std::set<std::string> shortPieceColumns;
 
     // Backup and restore (see maintenance.h). The default refuses both.
     virtual MaintenanceResult backupTo(const std::string& target, const MaintenanceTools& tools,

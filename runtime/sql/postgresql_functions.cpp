@@ -138,6 +138,25 @@ $f$;
 CREATE OR REPLACE FUNCTION vt_datepart(text, text) RETURNS integer LANGUAGE sql STABLE AS $f$
   SELECT vt_datepart($1, CAST($2 AS timestamp))
 $f$;
+
+-- A part of one or two characters of a text (a plate's '12', a name's '主9') has no piece of three for the
+-- trigram indexes: the pieces of one and two characters of the lower-case text, which an index of the
+-- pieces (gin) holds for the register's plates and owners, find it, exactly the texts whose lower case
+-- contains the part's. vt_holds_short_piece(text, part) asks for the part in the words that index serves:
+-- its body takes the call's place in a statement (not STRICT), so the planner sees the pieces' "@>" and
+-- reads the index, in a plan made for the values and in one made for any. The pieces are costly to work
+-- out for a row (some microseconds, where a LIKE takes a fraction of one): their cost tells the planner
+-- to read the index rather than work them out for every row of a scan, however many rows hold the part.
+CREATE OR REPLACE FUNCTION vt_short_pieces(text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE COST 1000
+  AS $f$
+  SELECT coalesce(array_agg(DISTINCT substr(l.t, i, v.n)), '{}')
+  FROM (SELECT lower($1) AS t) AS l CROSS JOIN generate_series(1, length(l.t)) AS i
+  CROSS JOIN (VALUES (1), (2)) AS v(n) WHERE i + v.n - 1 <= length(l.t)
+$f$;
+CREATE OR REPLACE FUNCTION vt_holds_short_piece(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE
+  PARALLEL SAFE AS $f$
+  SELECT vt_short_pieces($1) @> ARRAY[lower($2)]
+$f$;
 )SQL";
 
 // The version of the script: a 64-bit FNV-1a of its text, the same in every build of the same text.

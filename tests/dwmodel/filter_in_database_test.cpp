@@ -281,6 +281,14 @@ class QueryMeaningTest : public test::DatabaseTest {
                 ASSERT_TRUE(db().backend()->exec(sql, err)) << sql << ": " << err.text;
             }
             db().backend()->pieceTables = {{"ledger.plate", "vt_plates_pieces"}};
+        } else {
+            // The plates' pieces of one and two characters, as the schema installer indexes the register's.
+            DbError err;
+            const char* sql =
+                "create index ix_ledger_plate_short on ledger using gin (vt_short_pieces(CAST(plate AS "
+                "text)))";
+            ASSERT_TRUE(db().backend()->exec(sql, err)) << sql << ": " << err.text;
+            db().backend()->shortPieceColumns = {"ledger.plate"};
         }
         std::vector<Value> values;
         const char* const plates[] = {"湘A1", "湘a1", "湘A1 ", " 湘A1", "", "湘A12", "湘B7", "湘\"a12"};
@@ -350,9 +358,10 @@ class QueryMeaningTest : public test::DatabaseTest {
 };
 
 struct LedgerQuery {
-    const char* filter;   // as the query dialog writes it
-    bool decided;         // the database decides it wholly: the list holds only the rows it finds
-    bool pieces = false;  // the embedded database finds it through the plates' pieces
+    const char* filter;        // as the query dialog writes it
+    bool decided;              // the database decides it wholly: the list holds only the rows it finds
+    bool pieces = false;       // the embedded database finds it through the plates' pieces
+    bool shortPieces = false;  // the server finds it through the plates' pieces of one and two characters
 };
 
 const LedgerQuery kLedgerQueries[] = {
@@ -421,7 +430,14 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( ( plate IS NULL ) )q", true},
     {R"q( ( plate IS NOT NULL ) AND ( id < 30 ) )q", true},
     // Patterns: a part, one character, every text, the empty text.
-    {R"q( ( plate LIKE "%a1%") )q", false},
+    {R"q( ( plate LIKE "%a1%") )q", false, false, true},
+    {R"q( ( plate LIKE "%7%") )q", false, false, true},
+    {R"q( ( plate LIKE "%湘a%") )q", false, false, true},
+    {R"q( ( plate LIKE '%"a%') )q", false, false, true},
+    {R"q( ( plate LIKE "% 湘%") )q", false, false, true},
+    {R"q( ( plate LIKE "%a1%") OR ( qty = 3 ) )q", false, false, true},
+    // A part whose letters may change their number in lower case is asked as it stands.
+    {R"q( ( plate LIKE "%é1%") )q", false},
     {R"q( ( plate LIKE "湘A1_") )q", false},
     {R"q( ( plate LIKE "_湘%") )q", true},
     {R"q( ( plate LIKE "%") )q", true},
@@ -438,10 +454,10 @@ const LedgerQuery kLedgerQueries[] = {
     {R"q( ( plate LIKE "%湘%12%") )q", false},
     // A text with its Latin letters' case changed, as the vehicle finders search: a part of two characters,
     // of three or more, a pattern in the other case, which the changed text never holds.
-    {R"q( upper(plate) like "%A1%" )q", false},
+    {R"q( upper(plate) like "%A1%" )q", false, false, true},
     {R"q( upper(plate) like "%湘A12%" )q", false, true},
     {R"q( lower(plate) like "%a1 %" )q", false, true},
-    {R"q( upper(plate) like "%a1%" )q", false},
+    {R"q( upper(plate) like "%a1%" )q", false, false, true},
 };
 
 // Each query finds what reading every row and filtering keeps, in the same order, in one read; filtering
@@ -463,15 +479,18 @@ TEST_F(QueryMeaningTest, TheDatabaseFindsWhatTheFilterKeeps) {
         ASSERT_GT(list.retrieve({}), 0) << list.lastError();
         ASSERT_EQ(list.setFilter(q.filter), 1);
         reads.reads = 0;
-        bool throughPieces = false;
+        bool throughPieces = false, throughShortPieces = false;
         db().setStatementWatch([&](std::string_view text) {
             throughPieces = throughPieces || text.find("vt_plates_pieces MATCH") != std::string_view::npos;
+            throughShortPieces =
+                throughShortPieces || text.find("vt_holds_short_piece(") != std::string_view::npos;
         });
         ASSERT_EQ(list.filter(), 1) << list.lastError();
         ASSERT_EQ(list.filter(), 1) << list.lastError();
         db().setStatementWatch(nullptr);
         EXPECT_EQ(reads.reads, 1);
         EXPECT_EQ(throughPieces, q.pieces && !onPostgres());
+        EXPECT_EQ(throughShortPieces, q.shortPieces && onPostgres());
         EXPECT_EQ(shown(list), shown(whole));
         if (q.decided) {
             // Only what another program stored in a form of its own is left for the filter to decide.
