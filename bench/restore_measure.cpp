@@ -76,23 +76,33 @@ int measureRestore(Transaction& tx, int runs) {
     for (int r = 0; r < runs; ++r) {
         MaintenanceResult done;
         MaintenanceProgress progress;
-        // The window's bar: the copy and the write a page each, the check two.
+        // The window's bar.
         double stand = 0;
         int shown = -1;
         auto since = std::chrono::steady_clock::now();
+        // Where the longest stand was: each part's share when the bar stopped there.
+        double stoodAt[3] = {0, 0, 0}, shares[3] = {0, 0, 0};
         const MaintenancePump pump = [&] {
-            const double whole =
-                (progress.copied.share() + 2 * progress.checked.share() + progress.written.share()) / 4;
+            const double now3[3] = {progress.copied.share(), progress.checked.share(),
+                                    progress.written.share()};
+            const double whole = progress.share();
             const int percent = static_cast<int>(100 * whole);
             const auto now = std::chrono::steady_clock::now();
             if (percent != shown) {
                 shown = percent;
                 since = now;
+                std::copy(now3, now3 + 3, shares);
             }
-            stand = std::max(stand, std::chrono::duration<double>(now - since).count());
+            if (const double s = std::chrono::duration<double>(now - since).count(); s > stand) {
+                stand = s;
+                std::copy(shares, shares + 3, stoodAt);
+            }
         };
         restores.push_back(msOf([&] { done = restoreDatabase(tx, backup, {}, pump, upgrade, &progress); }));
         stands.push_back(stand);
+        std::fprintf(stderr,
+                     "the bar stood %.2f s with the copy at %.3f, the check at %.3f, the write at %.3f\n",
+                     stand, stoodAt[0], stoodAt[1], stoodAt[2]);
         if (!done) {
             std::fprintf(stderr, "restore: %s\n", done.text.c_str());
             return 1;

@@ -21,17 +21,15 @@ void pump() {
 }
 
 // A restore's pump: what each part has done, in the progress window under its text, and a bar of the
-// whole (the copy and the write a page each, the check two: it reads every page, then looks every row up
-// in its table's indexes), then the events. A restore that counts nothing (PostgreSQL's tool) shows the
-// window's text alone.
+// whole (MaintenanceProgress::share), then the events. A restore that counts nothing (PostgreSQL's tool)
+// shows the window's text alone.
 vt::MaintenancePump restorePump(const vt::MaintenanceProgress& progress) {
     return [&progress] {
         if (progress.copied.whole > 0 || progress.checked.whole > 0) {
             auto percent = [](const vt::MaintenanceProgress::Part& part) {
                 return std::to_string(static_cast<int>(100 * part.share())) + "%";
             };
-            const double whole =
-                (progress.copied.share() + 2 * progress.checked.share() + progress.written.share()) / 4;
+            const double whole = progress.share();
             vt::BusyScope::progress("复制备份 " + percent(progress.copied) + "  检查备份 " +
                                         percent(progress.checked) + "  写入数据库 " +
                                         percent(progress.written),

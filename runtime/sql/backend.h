@@ -287,6 +287,11 @@ MaintenanceResult copySqliteDatabase(const std::string& source, const std::strin
 // again and again. Empty when it passes, else the engine's first finding. `checked`, when given, counts
 // the check's steps.
 std::string sqliteIntegrity(const std::string& path, MaintenanceProgress::Part* checked = nullptr);
+// The steps of a check told as done when `counted` of an estimated `whole` are counted: the count itself up
+// to nine tenths of the whole, then ever more slowly towards the whole (a tenth of what is left for each
+// tenth of the whole counted), so that a check longer than its estimate still moves; below the whole until
+// the check ends.
+int64_t checkStepsTold(int64_t counted, int64_t whole);
 
 // Puts the finished backup `partial` in place of `target`, the user's alone (platform/private_file.h),
 // whatever the mode of a file it replaces.

@@ -141,6 +141,11 @@ struct MaintenanceProgress {
         }
     };
     Part copied, checked, written;
+    // How much of the whole restore is done, 0 to 1, as its window's bar shows it: each part weighed by the
+    // time it takes. The copy and the write pass over the pages once, the copy beside the check; the check
+    // reads every page and then looks every row up in its table's indexes, nine tenths of a restore's time
+    // on the generator's offices (10.8 s of 11.9, 118.8 of 119.7).
+    double share() const { return (copied.share() + 18 * checked.share() + written.share()) / 20; }
 };
 // The integrity check of a restore's backup, asked from the thread that copies its pages: waits for the
 // check's end and answers "" when the backup is whole, else what is wrong.

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -951,8 +952,7 @@ namespace {
 // The engine's steps of its integrity check of `db`, estimated from what it reads: a table's rows, found
 // in the planner's statistics or, for a table never analysed, by its last rowid, about 3 steps each and
 // 2 for each column (its type and constraints checked), and each entry of each of its indexes 3 and one
-// for each column of the index (as this engine's progress handler counts them: 0.94 of the count on the
-// generator's office, within a third on small tables of a few columns).
+// for each column of the index (as this engine's progress handler counts them).
 int64_t integritySteps(sqlite3* db) {
     auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
@@ -987,13 +987,24 @@ int64_t integritySteps(sqlite3* db) {
             }
             steps += perRow * static_cast<double>(std::max<int64_t>(rows, 0));
         });
-    return std::max<int64_t>(1, static_cast<int64_t>(steps));
+    // A table's steps a row vary with its columns' types and its partial indexes, whose conditions the
+    // check works out for every row: counted table by table on the generator's offices, 0.67 to 1.42 of the
+    // estimate, 0.94 to 1.07 in all. The whole is taken a fifth above it, so that the bar runs on to the
+    // check's end rather than stand near it (checkStepsTold past nine tenths).
+    return std::max<int64_t>(1, static_cast<int64_t>(1.2 * steps));
 }
 
 // How often the check's progress handler is called, in the engine's steps.
 constexpr int kCheckStep = 1000;
 
 }  // namespace
+
+int64_t sql::checkStepsTold(int64_t counted, int64_t whole) {
+    if (whole <= 1) return 0;
+    const double w = static_cast<double>(whole), knee = 0.9 * w, c = static_cast<double>(counted);
+    const double told = c <= knee ? c : w - (w - knee) * std::exp(-(c - knee) / (w - knee));
+    return std::clamp<int64_t>(static_cast<int64_t>(told), 0, whole - 1);
+}
 
 std::string sql::sqliteIntegrity(const std::string& path, MaintenanceProgress::Part* checked) {
     sqlite3* db = nullptr;
@@ -1006,17 +1017,22 @@ std::string sql::sqliteIntegrity(const std::string& path, MaintenanceProgress::P
                   sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
                   sqlite3_exec(db, "PRAGMA mmap_size = 9223372036854775807; PRAGMA cache_size = -262144",
                                nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The steps counted, told as the part done (checkStepsTold: the whole is an estimate).
+    struct Counting {
+        MaintenanceProgress::Part* part;
+        int64_t counted = 0;
+    } counting{checked};
     if (opened && checked) {
         checked->set(0, integritySteps(db));
         sqlite3_progress_handler(
             db, kCheckStep,
             [](void* p) {
-                auto* part = static_cast<MaintenanceProgress::Part*>(p);
-                // Never past the whole before the check's end: the whole is an estimate.
-                part->done = std::min(part->done.load() + kCheckStep, part->whole.load() - 1);
+                auto* c = static_cast<Counting*>(p);
+                c->counted += kCheckStep;
+                c->part->done = sql::checkStepsTold(c->counted, c->part->whole.load());
                 return 0;
             },
-            checked);
+            &counting);
     }
     if (!opened || sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK ||
         sqlite3_step(st) != SQLITE_ROW) {

@@ -525,7 +525,7 @@ TEST_F(MaintenanceTest, ARestoreCommitsTheBackupsPagesOnlyOnceItsCheckAnswersWho
 // A SQLite restore counts its parts as they go, for its window: the backup's pages copied, the steps of
 // its integrity check, the pages written into the database. Each only grows while the windows' thread
 // pumps, and at the end each is whole: the copy counts the backup's pages, the check's whole is estimated
-// from the rows, columns and indexes it reads (within a third of the steps the engine counts).
+// from the rows, columns and indexes it reads.
 TEST_F(MaintenanceTest, ARestoreCountsItsCopyItsCheckAndThePagesItWrites) {
     if (onPostgres()) GTEST_SKIP() << "the pages of a SQLite file";
     run("create table filler (id integer not null primary key, text varchar(200), code integer)");
@@ -566,8 +566,28 @@ TEST_F(MaintenanceTest, ARestoreCountsItsCopyItsCheckAndThePagesItWrites) {
     EXPECT_GT(progress.written.whole, 0);
     EXPECT_EQ(progress.written.done, progress.written.whole);
     EXPECT_EQ(progress.checked.done, progress.checked.whole);
-    EXPECT_NEAR(static_cast<double>(progress.checked.whole), static_cast<double>(engineSteps),
-                static_cast<double>(engineSteps) / 3);
+    // Taken above the estimate, the whole holds the check's steps (its bar runs on to the check's end) and
+    // not twice as many (nor does it end at half).
+    EXPECT_GE(progress.checked.whole, engineSteps);
+    EXPECT_LE(progress.checked.whole, 2 * engineSteps);
+}
+
+// The check's whole is an estimate: counted past it, the check told as done still grows, and stays below
+// the whole until the check's end (its bar neither stands at the estimate nor reaches its end early).
+TEST(CheckSteps, ACheckLongerThanItsEstimateStillMoves) {
+    const int64_t whole = 1'000'000;
+    EXPECT_EQ(sql::checkStepsTold(0, whole), 0);
+    EXPECT_EQ(sql::checkStepsTold(450'000, whole), 450'000);
+    EXPECT_EQ(sql::checkStepsTold(900'000, whole), 900'000);
+    int64_t last = 0;
+    for (const int64_t counted : {950'000, 1'000'000, 1'100'000, 1'200'000, 1'400'000, 1'600'000}) {
+        const int64_t told = sql::checkStepsTold(counted, whole);
+        EXPECT_GT(told, last) << counted << " counted: the check stands";
+        EXPECT_LT(told, whole) << counted << " counted: the check ends before it has";
+        last = told;
+    }
+    EXPECT_EQ(sql::checkStepsTold(50'000'000, whole), whole - 1);
+    EXPECT_EQ(sql::checkStepsTold(10, 0), 0);
 }
 
 // Killed while the restore waits for the backup's check, the backup's pages written into the database file
