@@ -4,9 +4,9 @@
 // engine's integrity check of it, timed alone on the same file. Beside them the check alone three ways:
 // the program's (PRAGMA integrity_check on the file mapped), the engine's as it comes (the same pragma,
 // SQLite's default cache of 2 MB) and the engine's quick_check, which leaves out the index entries. While
-// the restore runs, the bar the window shows is computed from its counts as the window computes it: the
-// longest time it stood still is printed. Printed: the medians, the restore's ratio against its bound
-// (1.2) and the bar's stand against its bound (2 s), each marked when it misses, and the load.
+// the restore runs, the bar the window shows is computed from its counts as the window computes it (in
+// thousandths): the longest time it stood still is printed. Printed: the medians, the restore's ratio against
+// its bound (1.2) and the bar's stand against its bound (2 s), each marked when it misses, and the load.
 #include "restore_measure.h"
 
 #include <sqlite3.h>
@@ -86,10 +86,10 @@ int measureRestore(Transaction& tx, int runs) {
             const double now3[3] = {progress.copied.share(), progress.checked.share(),
                                     progress.written.share()};
             const double whole = progress.share();
-            const int percent = static_cast<int>(100 * whole);
+            const int permille = static_cast<int>(1000 * whole);
             const auto now = std::chrono::steady_clock::now();
-            if (percent != shown) {
-                shown = percent;
+            if (permille != shown) {
+                shown = permille;
                 since = now;
                 std::copy(now3, now3 + 3, shares);
             }

@@ -33,7 +33,7 @@ vt::MaintenancePump restorePump(const vt::MaintenanceProgress& progress) {
             vt::BusyScope::progress("复制备份 " + percent(progress.copied) + "  检查备份 " +
                                         percent(progress.checked) + "  写入数据库 " +
                                         percent(progress.written),
-                                    std::clamp(static_cast<int>(100 * whole), 0, 99));
+                                    std::clamp(static_cast<int>(1000 * whole), 0, 999));
         }
         pump();
     };

@@ -149,12 +149,12 @@ SchemaProgressSink schemaProgressWindow() {
     struct Shown {
         QElapsedTimer painted;
         std::string doing;
-        int percent = -2;
+        int permille = -2;
     };
     auto shown = std::make_shared<Shown>();
     return [shown](const SchemaProgress& p) {
         std::string doing;
-        int percent = -1;
+        int permille = -1;
         switch (p.stage) {
             case SchemaProgress::Stage::Waiting:
                 doing = "另一个工作站正在更新数据库结构,它完成后本机接着启动";
@@ -169,14 +169,14 @@ SchemaProgressSink schemaProgressWindow() {
                 break;
         }
         if (p.stage != SchemaProgress::Stage::Waiting)
-            percent = p.total > 0 ? std::clamp(static_cast<int>(100 * p.done / p.total), 0, 99) : 0;
-        if (doing == shown->doing && percent == shown->percent && shown->painted.isValid() &&
+            permille = p.total > 0 ? std::clamp(static_cast<int>(1000 * p.done / p.total), 0, 999) : 0;
+        if (doing == shown->doing && permille == shown->permille && shown->painted.isValid() &&
             shown->painted.elapsed() < 100)
             return;
         shown->doing = doing;
-        shown->percent = percent;
+        shown->permille = permille;
         shown->painted.start();
-        showMessageProgress(std::string(kSchemaText), doing, percent);
+        showMessageProgress(std::string(kSchemaText), doing, permille);
     };
 }
 
@@ -260,8 +260,8 @@ void installDeskServices() {
     // Every window of the program carries the program's own icon, sheets and dialogs included.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setWindowIcon(programIcon());
     setBusyWindow({[](const std::string& text) { openMessageWindow(text); }, [] { closeMessageWindow(); },
-                   [](const std::string& text, const std::string& doing, int percent) {
-                       showMessageProgress(text, doing, percent);
+                   [](const std::string& text, const std::string& doing, int permille) {
+                       showMessageProgress(text, doing, permille);
                    }});
     print::setPrintedFileNotice(
         [](const std::string& path) { MessageBox("提示", "已打印到文件:\n" + path, MsgIcon::Information); });

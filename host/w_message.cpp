@@ -32,19 +32,19 @@ void openMessageWindow(const std::string& text) {
     m->paintNow();
 }
 
-void showMessageProgress(const std::string& text, const std::string& doing, int percent) {
+void showMessageProgress(const std::string& text, const std::string& doing, int permille) {
     auto* m = openInstance<w_message>("w_message");
     if (!m) m = OpenWithParm("w_message", text).as<w_message>();
     if (!m) return;
     if (!text.empty() && m->st_1->text() != text) m->st_1->setText(text);
     m->st_2->setText(doing);
     m->st_2->setVisible(true);
-    if (percent < 0) {
+    if (permille < 0) {
         // No end known: a bar that moves by itself.
         m->hpb_1->setRange(0, 0);
     } else {
-        m->hpb_1->setRange(0, 100);
-        m->hpb_1->setPosition(percent);
+        m->hpb_1->setRange(0, 1000);
+        m->hpb_1->setPosition(permille);
     }
     m->hpb_1->setVisible(true);
     m->paintNow();

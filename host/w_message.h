@@ -21,8 +21,8 @@ void openMessageWindow(const std::string& text);
 // Closes w_message when it is open.
 void closeMessageWindow();
 // Shows in the open w_message (opened with `text` when it is not) what the work does now (`doing`) and how
-// far it is, `percent` of 100, or a bar that only moves while the work waits (a negative `percent`), then
+// far it is, `permille` of 1000, or a bar that only moves while the work waits (a negative `permille`), then
 // lets the screen paint (no input is taken meanwhile). An empty `text` leaves the open window's own.
-void showMessageProgress(const std::string& text, const std::string& doing, int percent);
+void showMessageProgress(const std::string& text, const std::string& doing, int permille);
 
 }  // namespace vt

@@ -79,13 +79,13 @@ void BusyScope::tick() {
     if (s.lastPaint.elapsed() >= 100) paint();
 }
 
-void BusyScope::progress(const std::string& doing, int percent) {
+void BusyScope::progress(const std::string& doing, int permille) {
     State& s = state();
     if (s.depth > 0 && !s.windowOpen) openWindow();
     // The first word at once, then at most every 100 ms.
     if (s.progressShown && s.lastPaint.isValid() && s.lastPaint.elapsed() < 100) return;
     s.progressShown = true;
-    if (s.window.progress) s.window.progress(s.depth > 0 ? s.text : std::string(), doing, percent);
+    if (s.window.progress) s.window.progress(s.depth > 0 ? s.text : std::string(), doing, permille);
     paint();
 }
 

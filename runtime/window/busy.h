@@ -30,11 +30,12 @@ class BusyScope {
     // Keeps the screen painted and opens the progress window once the work has lasted; does nothing
     // outside a scope.
     static void tick();
-    // Shows in the progress window what the work does now and how far it is, `percent` of 100 (negative:
-    // no end known, a bar that moves by itself), at most every 100 ms, then lets the screen paint as
-    // tick() does. Inside a scope it opens the scope's window first; outside one it shows in the progress
-    // window a caller opened itself, which keeps its text.
-    static void progress(const std::string& doing, int percent);
+    // Shows in the progress window what the work does now and how far it is, `permille` of 1000 (negative:
+    // no end known, a bar that moves by itself; thousandths, so that work of minutes moves its bar every
+    // fraction of a second), at most every 100 ms, then lets the screen paint as tick() does. Inside a
+    // scope it opens the scope's window first; outside one it shows in the progress window a caller opened
+    // itself, which keeps its text.
+    static void progress(const std::string& doing, int permille);
     // Whether a scope is open.
     static bool active();
 };
@@ -44,7 +45,7 @@ class BusyScope {
 struct BusyWindow {
     std::function<void(const std::string& text)> open;
     std::function<void()> close;
-    std::function<void(const std::string& text, const std::string& doing, int percent)> progress;
+    std::function<void(const std::string& text, const std::string& doing, int permille)> progress;
 };
 void setBusyWindow(BusyWindow window);
 // How long work runs before its scope opens the progress window, in milliseconds.

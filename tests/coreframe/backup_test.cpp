@@ -665,20 +665,20 @@ TEST_F(BackupTest, TheRestoreShowsItsCopyItsCheckAndThePagesWrittenWithABar) {
     ASSERT_TRUE(coreframe::backupNow(path("good.bak")));
     std::vector<std::pair<std::string, int>> shown;
     vt::setBusyWindow({[](const std::string&) {}, [] {},
-                       [&](const std::string&, const std::string& doing, int percent) {
-                           shown.emplace_back(doing, percent);
+                       [&](const std::string&, const std::string& doing, int permille) {
+                           shown.emplace_back(doing, permille);
                        }});
     EXPECT_EQ(restoreByF5(path("good.bak")), "数据恢复完毕!");
     vt::setBusyWindow({});
     ASSERT_FALSE(shown.empty());
     int last = 0;
-    for (const auto& [doing, percent] : shown) {
+    for (const auto& [doing, permille] : shown) {
         EXPECT_EQ(doing.rfind("复制备份 ", 0), 0u) << doing;
         EXPECT_NE(doing.find("  检查备份 "), std::string::npos) << doing;
         EXPECT_NE(doing.find("  写入数据库 "), std::string::npos) << doing;
-        EXPECT_GE(percent, last) << doing;
-        EXPECT_LT(percent, 100) << "full only once done";
-        last = percent;
+        EXPECT_GE(permille, last) << doing;
+        EXPECT_LT(permille, 1000) << "full only once done";
+        last = permille;
     }
 }
 

@@ -1073,15 +1073,15 @@ TEST_F(HostStartTest, TheProgressOfAnInstallIsShownInTheProgressWindow) {
     EXPECT_EQ(w->st_1->text(), "正在更新数据库结构,请稍候...");
     EXPECT_NE(w->st_2->text().find("第 2 项,共 19 项"), std::string::npos) << w->st_2->text();
     EXPECT_TRUE(w->hpb_1->visible());
-    EXPECT_EQ(w->hpb_1->maxPosition(), 100);
-    EXPECT_EQ(w->hpb_1->position(), 30);
+    EXPECT_EQ(w->hpb_1->maxPosition(), 1000);
+    EXPECT_EQ(w->hpb_1->position(), 300);
     // To look at it: VANTOREL_SCREENSHOT=/tmp/progress.png host_test --gtest_filter='*ProgressOfAnInstall*'
     if (QString path = qEnvironmentVariable("VANTOREL_SCREENSHOT"); !path.isEmpty()) {
         drain();
         EXPECT_TRUE(w->widget()->grab().save(path));
     }
     first({Stage::Statistics, 900, 1000, 2, 3});
-    EXPECT_EQ(w->hpb_1->position(), 90);
+    EXPECT_EQ(w->hpb_1->position(), 900);
     EXPECT_NE(w->st_2->text().find("统计新索引的数据分布:第 2 个表,共 3 个表"), std::string::npos)
         << w->st_2->text();
 
